@@ -1,0 +1,34 @@
+#pragma once
+
+// Named double-precision constants that need a library call to compute, and
+// two scalar helpers used by the three-dimensional library.
+//
+// Each constant has internal linkage: every source that includes this header
+// holds its own copy, computed during static initialisation.
+
+#include <cmath>
+
+static const double NotANumber = std::sqrt(-1.0);
+static const double EulerNumber = std::exp(1.0);
+static const double GoldenRatio = (std::sqrt(5.0) + 1.0) * 0.5;
+static const double GoldenRatioInverse = (std::sqrt(5.0) - 1.0) * 0.5;
+static const double HalfRootThree = std::sqrt(3.0) / 2.0;
+static const double LogTwo = std::log(2.0);
+static const double InvLogTwo = 1.0 / std::log(2.0);
+static const double LogPi = std::log(3.141592653589793);
+static const double RootTwo = std::sqrt(2.0);
+static const double InvRootTwo = 1.0 / RootTwo;
+static const double RootThree = std::sqrt(3.0);
+static const double InvRootTwoPi = 1.0 / std::sqrt(6.283185307179586);
+
+// a if a > b, otherwise b: on a tie, or when either is a NaN, the result is b.
+inline double Max(const double& a, const double& b)
+{
+    return a > b ? a : b;
+}
+
+// x * x.
+inline double Square(const double& x)
+{
+    return x * x;
+}
