@@ -1,0 +1,12 @@
+#pragma once
+
+struct GLFWwindow;
+
+// The hidden window whose context the OpenGL tests draw in. It is created
+// with GLFW's default hints (apart from being hidden), has the program's
+// callbacks installed, the fixed state applied and the scene built.
+GLFWwindow* testWindow();
+
+// Resizes the hidden window and processes events until GLFW has reported the
+// new framebuffer size through the program's callback. Returns false on timeout.
+bool resizeTestWindow(int width, int height);
