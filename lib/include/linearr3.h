@@ -1,0 +1,364 @@
+#pragma once
+
+// Three-dimensional linear algebra in double precision: vectors, 3x3 maps
+// acting on column vectors, affine maps and rotations.
+//
+// Every operation that sums products lives in linearr3.cpp, which is compiled
+// without contraction of a*b+c, so its results are the same on every compiler
+// and flag set. What is inline here rounds once per result (componentwise sums,
+// a scalar times a component, a reciprocal then products), so it cannot change
+// however the including program is compiled.
+
+#include <iosfwd>
+
+class VectorR3;
+class Matrix3x3;
+class LinearMapR3;
+class RotationMapR3;
+class AffineMapR3;
+
+// A point or direction of space: exactly the three doubles x, y, z, in that
+// order. Setters and compound operators return the vector, so calls chain.
+class VectorR3 {
+public:
+    double x, y, z;
+
+    // (0, 0, 0).
+    static const VectorR3 Zero;
+
+    // (0, 0, 0).
+    VectorR3() : x(0.0), y(0.0), z(0.0) {}
+    VectorR3(double xVal, double yVal, double zVal) : x(xVal), y(yVal), z(zVal) {}
+
+    VectorR3& Set(double xVal, double yVal, double zVal)
+    {
+        x = xVal;
+        y = yVal;
+        z = zVal;
+        return *this;
+    }
+    VectorR3& Set(const VectorR3& v)
+    {
+        x = v.x;
+        y = v.y;
+        z = v.z;
+        return *this;
+    }
+    VectorR3& SetZero()
+    {
+        x = 0.0;
+        y = 0.0;
+        z = 0.0;
+        return *this;
+    }
+    // (1, 0, 0).
+    VectorR3& SetUnitX()
+    {
+        x = 1.0;
+        y = 0.0;
+        z = 0.0;
+        return *this;
+    }
+    // (0, 1, 0).
+    VectorR3& SetUnitY()
+    {
+        x = 0.0;
+        y = 1.0;
+        z = 0.0;
+        return *this;
+    }
+
+    VectorR3& operator+=(const VectorR3& v)
+    {
+        x += v.x;
+        y += v.y;
+        z += v.z;
+        return *this;
+    }
+    VectorR3& operator-=(const VectorR3& v)
+    {
+        x -= v.x;
+        y -= v.y;
+        z -= v.z;
+        return *this;
+    }
+    VectorR3& operator*=(double s)
+    {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    // Multiplies by the reciprocal 1/s, computed once; so the last bit may
+    // differ from dividing each component. s = 0 gives infinities or NaNs.
+    VectorR3& operator/=(double s)
+    {
+        const double r = 1.0 / s;
+        x *= r;
+        y *= r;
+        z *= r;
+        return *this;
+    }
+    // Becomes the cross product this × v. The components of v are read after
+    // this->x (and then this->y) have been replaced, so v *= v is not zero:
+    // (x, y, z) becomes (0, -x·z, -x·x·z).
+    VectorR3& operator*=(const VectorR3& v);
+
+    // Divides by Norm() as operator/= does; the zero vector becomes NaNs.
+    VectorR3& Normalize();
+
+    // Squared length, (x·x + y·y) + z·z.
+    double NormSq() const;
+    // Length: the square root of NormSq().
+    double Norm() const;
+    // The largest of |x|, |y|, |z|. A NaN x gives NaN; a NaN y or z is passed over.
+    double MaxAbs() const;
+
+    // Turns the vector about the unit axis u through theta radians, right-handed
+    // (counter-clockwise seen from the tip of u); returns the vector. The axis is
+    // not checked: a zero axis scales the vector by cos theta.
+    VectorR3& Rotate(double theta, const VectorR3& u);
+    // Moves a unit vector along the great circle leaving it towards dir, through
+    // the angle |dir| radians; returns the vector. dir = 0 leaves it untouched.
+    // dir is meant to be perpendicular to the vector; nothing checks that.
+    VectorR3& RotateUnitInDirection(const VectorR3& dir);
+};
+
+// Componentwise u + v.
+inline VectorR3 operator+(const VectorR3& u, const VectorR3& v)
+{
+    return VectorR3(u.x + v.x, u.y + v.y, u.z + v.z);
+}
+
+// Each component of v times s. There is no vector-times-scalar form.
+inline VectorR3 operator*(double s, const VectorR3& v)
+{
+    return VectorR3(s * v.x, s * v.y, s * v.z);
+}
+
+// u times the reciprocal 1/s, computed once.
+inline VectorR3 operator/(const VectorR3& u, double s)
+{
+    const double r = 1.0 / s;
+    return VectorR3(u.x * r, u.y * r, u.z * r);
+}
+
+// The dot product, (u.x·v.x + u.y·v.y) + u.z·v.z.
+double operator^(const VectorR3& u, const VectorR3& v);
+
+// Writes into v a unit vector perpendicular to u. The zero vector gives NaNs.
+void GetOrtho(const VectorR3& u, VectorR3& v);
+// For a unit u, writes into v and w the unit vectors that make (u, v, w) a
+// right-handed orthonormal frame (v as the two-argument form, w = u × v).
+void GetOrtho(const VectorR3& u, VectorR3& v, VectorR3& w);
+
+// "<x,y,z>" with no spaces and no line end, each component in the stream's
+// own precision and format.
+std::ostream& operator<<(std::ostream& os, const VectorR3& v);
+
+// Storage shared by the 3x3 maps: exactly nine doubles by columns, entry mij
+// in row i and column j, so &m11 is the address of nine doubles in column
+// order. Setters and in-place products return nothing.
+class Matrix3x3 {
+public:
+    double m11, m21, m31;
+    double m12, m22, m32;
+    double m13, m23, m33;
+
+    // Leaves the entries unset.
+    Matrix3x3() = default;
+    // The entries in column order: a1..a3 are column 1, a4..a6 column 2, a7..a9 column 3.
+    Matrix3x3(double a1, double a2, double a3, double a4, double a5, double a6, double a7,
+              double a8, double a9);
+
+    // The same as the nine-entry constructor.
+    void Set(double a1, double a2, double a3, double a4, double a5, double a6, double a7,
+             double a8, double a9);
+    void SetZero();
+    void SetIdentity();
+
+    double Determinant() const;
+
+    // The in-place products work through the map a row or a column at a time,
+    // so B must be another object: this *= *this does not give the square.
+    // The map becomes this·B (B applied first).
+    void operator*=(const Matrix3x3& B);
+    // The map becomes B·this.
+    void LeftMultiply(const Matrix3x3& B);
+    // The map becomes Bᵀ·this.
+    void LeftMultiplyTranspose(const Matrix3x3& B);
+    // The map becomes this·Bᵀ.
+    void RightMultiplyTranspose(const Matrix3x3& B);
+};
+
+// Three lines " <m11, m12, m13>\n", " <m21, m22, m23>\n", " <m31, m32, m33>\n",
+// each entry in the stream's own precision and format.
+std::ostream& operator<<(std::ostream& os, const Matrix3x3& M);
+
+// The general 3x3 map. Default-constructed it is the zero map.
+class LinearMapR3 : public Matrix3x3 {
+public:
+    LinearMapR3();
+    LinearMapR3(double a1, double a2, double a3, double a4, double a5, double a6, double a7,
+                double a8, double a9);
+    // Copies the nine entries of any 3x3 map, for instance to invert a rotation
+    // map with the general arithmetic. Explicit, so that a rotation map never
+    // silently becomes a general one in a product.
+    explicit LinearMapR3(const Matrix3x3& A);
+
+    // None of the inverses tests for a singular map: it gives infinite or NaN entries.
+
+    // The inverse by cofactors.
+    LinearMapR3 Inverse() const;
+    // Becomes Inverse(); returns the map.
+    LinearMapR3& Invert();
+
+    // The inverses of a symmetric map read from its lower triangle (m11, m21,
+    // m31, m22, m32, m33); the upper triangle is ignored and the result is
+    // symmetric. The out form writes all nine entries of out.
+    void InverseSymmetric(LinearMapR3& out) const;
+    LinearMapR3 InverseSymmetric() const;
+    LinearMapR3& InvertSymmetric();
+
+    // The inverses of a symmetric positive-definite map read from its upper
+    // triangle (m11, m12, m13, m22, m23, m33), by elimination without square
+    // roots; the lower triangle is ignored and the result is symmetric. Each
+    // pivot must be positive, or the program stops with an assertion (the out
+    // and value forms report lines 520, 527, 531; the in-place form 556, 563,
+    // 567). The in-place form may differ from the others in the last bit.
+    void InversePositiveDefinite(LinearMapR3& out) const;
+    LinearMapR3 InversePositiveDefinite() const;
+    LinearMapR3& InvertPositiveDefinite();
+
+    // In place, the inverse of a symmetric positive-semidefinite map read from
+    // its upper triangle: pivots below 1e-5 times the trace are raised to that
+    // floor, so a singular map gets a large but finite inverse. Asserts a
+    // non-negative trace (line 595) and pivots above minus the floor (lines
+    // 601, 609, 614). Returns the map.
+    LinearMapR3& InvertPositiveSemidefinite();
+
+    // The x with this·x = v, by the adjugate and one reciprocal of the
+    // determinant; the map and v are unchanged. A singular map gives
+    // infinite or NaN components.
+    VectorR3 Solve(const VectorR3& v) const;
+};
+
+// A·B (B applied first).
+LinearMapR3 operator*(const LinearMapR3& A, const LinearMapR3& B);
+
+// A 3x3 map meant to hold a rotation (orthonormal columns, determinant +1).
+// Default-constructed it is the identity. Nothing enforces the invariant.
+class RotationMapR3 : public Matrix3x3 {
+public:
+    static const RotationMapR3 Identity;
+
+    RotationMapR3();
+    RotationMapR3(double a1, double a2, double a3, double a4, double a5, double a6, double a7,
+                  double a8, double a9);
+
+    // Becomes the rotation about the unit axis u through theta radians,
+    // right-handed; returns the map. Asserts |u.NormSq() - 1| < 2e-6 (line 775).
+    RotationMapR3& SetRotate(const VectorR3& u, double theta);
+    // The same with the sine and the cosine of the angle (sine first), used as
+    // given: sn = cs = 0 gives the singular u·uᵀ. Asserts the axis (line 795).
+    RotationMapR3& SetRotate(const VectorR3& u, double sn, double cs);
+    // Becomes the rotation through a about the y-axis followed by the rotation
+    // through b about the x-axis; returns the map.
+    RotationMapR3& SetRotateYThenX(double a, double b);
+    // One first-order step that makes the columns orthonormal again: an error
+    // of ε comes out about ε². For matrices near a rotation only (2·I becomes
+    // -I, and a determinant of -1 stays); returns the map.
+    RotationMapR3& ReNormalize();
+
+    // The rotation angle, in [0, π].
+    double RotationAngle() const;
+    // Writes the unit axis to u and the angle, in [0, π], to theta; the axis
+    // goes with the angle, so a rotation through -0.5 about z reads back as 0.5
+    // about -z. An exact half-turn (antisymmetric part exactly zero, trace
+    // below 1) gives true, π and the axis read from (R + I)/2, signed so that
+    // its component of largest magnitude is positive (the first one on a
+    // tie). When the antisymmetric part is exactly zero otherwise (the
+    // identity) it returns false with u = (0, 1, 0) and theta = 0.
+    bool RotationAxisAndAngle(VectorR3& u, double& theta) const;
+};
+
+// A·B, as for the general maps.
+RotationMapR3 operator*(const RotationMapR3& A, const RotationMapR3& B);
+
+// The rotation about the unit axis u through theta.
+RotationMapR3 RotationAxisAngle(double theta, const VectorR3& u);
+// The rotation about the unit axis u whose angle has cosine cs and sine sn
+// (cosine first here, unlike SetRotate); cs and sn are used as given.
+RotationMapR3 RotationAxisCosSin(double cs, double sn, const VectorR3& u);
+// For unit vectors: the rotation about their common perpendicular that turns
+// fromVec into toVec. Opposite vectors give the half-turn about the
+// perpendicular GetOrtho gives for toVec. Lengths are not checked: other
+// inputs give maps that are not rotations (two zero vectors stop the program
+// in the assertion of SetRotate).
+RotationMapR3 RotateToMap(const VectorR3& fromVec, const VectorR3& toVec);
+// For vectors of any length: the rotation about their common perpendicular
+// that turns the direction of fromVec into the direction of toVec. Vectors of
+// the same direction, and a zero vector, give the identity; opposite
+// directions (cross product shorter than 1e-40, negative dot product) give the
+// half-turn about the perpendicular GetOrtho gives for toVec's direction.
+RotationMapR3 RotateToMapAnyLength(const VectorR3& fromVec, const VectorR3& toVec);
+
+// The affine map x ↦ L·x + t. Storage: the linear part by ROWS (m11, m12, m13,
+// m21, ..., m33), then the translation m14, m24, m34: twelve doubles and
+// nothing else. Arguments are still taken column by column.
+class AffineMapR3 {
+public:
+    double m11, m12, m13;
+    double m21, m22, m23;
+    double m31, m32, m33;
+    double m14, m24, m34;
+
+    // The entries by columns of the 3x4 matrix: a1..a3 = m11, m21, m31; a4..a6 =
+    // m12, m22, m32; a7..a9 = m13, m23, m33; a10..a12 = m14, m24, m34.
+    AffineMapR3(double a1, double a2, double a3, double a4, double a5, double a6, double a7,
+                double a8, double a9, double a10, double a11, double a12);
+
+    // The nine linear entries in column order; the translation is untouched.
+    void SetLinearPart(double a1, double a2, double a3, double a4, double a5, double a6,
+                       double a7, double a8, double a9);
+
+    // The map becomes this∘B (B applied first); B must be another object.
+    void operator*=(const AffineMapR3& B);
+
+    // The inverse map; a singular linear part gives infinite or NaN entries.
+    AffineMapR3 Inverse() const;
+    // Becomes Inverse(); returns the map.
+    AffineMapR3& Invert();
+
+    // The linear part becomes the rotation RotationMapR3::SetRotate would give,
+    // the translation is untouched; returns the map. Assert the axis (lines 937
+    // for the angle form, 957 for the sine-cosine form).
+    AffineMapR3& SetRotate(const VectorR3& u, double theta);
+    AffineMapR3& SetRotate(const VectorR3& u, double sn, double cs);
+    // RotationMapR3::ReNormalize on the linear part; returns the map.
+    AffineMapR3& ReNormalize();
+
+    // For a linear part that is a rotation: the screw form
+    //   L·x + t = Rot(direction, angle)·(x - point) + point + slide·direction,
+    // with direction a unit vector, angle in [0, π] and point the point of the
+    // axis nearest the origin. Returns true when a rotation was found. A linear
+    // part with antisymmetric part exactly zero is a pure translation when
+    // its trace is at least 1: false, angle 0, point 0, direction along t (or
+    // (1, 0, 0) when t = 0) and slide |t|. Below that it is a half-turn: true,
+    // angle π, direction read from (L + I)/2 and signed so that its component
+    // of largest magnitude is positive (the first one on a tie). All four
+    // outputs are written on every call. Nothing checks that L is a rotation.
+    bool GetScrewMotion(VectorR3& point, VectorR3& direction, double& slide,
+                        double& angle) const;
+};
+
+// A∘B: linear part L_A·L_B, translation L_A·t_B + t_A.
+AffineMapR3 operator*(const AffineMapR3& A, const AffineMapR3& B);
+// A∘M: linear part L_A·M, translation t_A.
+AffineMapR3 operator*(const AffineMapR3& A, const LinearMapR3& M);
+// M∘B: linear part M·L_B, translation M·t_B.
+AffineMapR3 operator*(const LinearMapR3& M, const AffineMapR3& B);
+
+// Three lines " <m11, m12, m13; m14>\n" and likewise for rows 2 and 3, each
+// entry in the stream's own precision and format.
+std::ostream& operator<<(std::ostream& os, const AffineMapR3& A);
