@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 . scripts/lib.sh
 
 install_missing_packages "${DEMO_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-cmake --preset default
+cmake --preset default -DVARNOLO_BUILD_TESTS=ON
 cmake --build --preset default
 
 if [ -z "${DISPLAY:-}" ]; then
