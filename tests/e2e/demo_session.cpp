@@ -1,0 +1,78 @@
+#include "demo_session.h"
+
+#include <regex>
+#include <thread>
+
+DemoSession::DemoSession(const std::vector<std::string>& extraEnvironment)
+    : x(server.displayName()), demo(server.displayName(), extraEnvironment),
+      window(x.waitForTopLevelWindow("Varnolo", windowTimeout))
+{
+}
+
+::testing::AssertionResult DemoSession::waitForScene(int width, int height)
+{
+    const auto deadline = std::chrono::steady_clock::now() + windowTimeout;
+    ::testing::AssertionResult last = ::testing::AssertionFailure() << "nothing captured";
+    for (;;) {
+        const std::optional<RgbImage> image = x.capture(window);
+        if (image && image->width == width && image->height == height) {
+            last = showsFittedScene(*image);
+            if (last) {
+                return last;
+            }
+        } else if (image) {
+            last = ::testing::AssertionFailure() << "the window is " << image->width << "x" << image->height;
+        }
+        if (!demo.isRunning()) {
+            return ::testing::AssertionFailure() << "the program ended, with " << *demo.waitForExit({})
+                                                 << ", before showing the scene at " << width << "x" << height
+                                                 << "; last look: " << last.message();
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return ::testing::AssertionFailure() << "the scene did not show at " << width << "x" << height
+                                                 << "; last look: " << last.message();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+::testing::AssertionResult DemoSession::focusWindow()
+{
+    if (!x.waitUntilViewable(window, windowTimeout)) {
+        return ::testing::AssertionFailure() << "the window never became viewable";
+    }
+    if (!x.focus(window)) {
+        return ::testing::AssertionFailure() << "the window did not take the keyboard focus";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult startsWithStartupReport(const std::string& text, std::string* rest)
+{
+    // Version texts are the driver's and the loader's: only their shape is fixed.
+    static const char* const shapes[] = {
+        R"(Renderer: \S.*)",
+        R"(OpenGL version supported [0-9]+\.[0-9]+\S*( .*)?)",
+        R"(Supported GLSL version is [0-9]+\.[0-9]+\S*( .*)?\.)",
+        R"(Using GLEW version [0-9]+\.[0-9]+\.[0-9]+\.)",
+        R"(------------------------------)",
+        R"(Press ESCAPE or 'X' or 'x' to exit\.)",
+    };
+    std::size_t start = 0;
+    int number = 0;
+    for (const char* shape : shapes) {
+        ++number;
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            return ::testing::AssertionFailure() << "line " << number << " is missing or has no line end; the output was:\n"
+                                                 << text;
+        }
+        const std::string line = text.substr(start, end - start);
+        if (!std::regex_match(line, std::regex(shape))) {
+            return ::testing::AssertionFailure() << "line " << number << " \"" << line << "\" does not match " << shape;
+        }
+        start = end + 1;
+    }
+    *rest = text.substr(start);
+    return ::testing::AssertionSuccess();
+}

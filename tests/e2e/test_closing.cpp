@@ -1,0 +1,95 @@
+#include "demo_session.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Keys typed one chord after another; a chord is pressed in order and released in reverse.
+struct KeyCase {
+    const char* name;
+    std::vector<std::vector<unsigned long>> chords;
+};
+
+void PrintTo(const KeyCase& keys, std::ostream* out)
+{
+    *out << keys.name;
+}
+
+std::string caseName(const ::testing::TestParamInfo<KeyCase>& info)
+{
+    return info.param.name;
+}
+
+void expectCleanExit(DemoSession& session)
+{
+    const std::optional<ExitStatus> status = session.demo.waitForExit(exitTimeout);
+    ASSERT_TRUE(status) << "the program is still running";
+    EXPECT_EQ(*status, ExitStatus::exitedWith(0));
+    std::string rest;
+    EXPECT_TRUE(startsWithStartupReport(session.demo.standardOutput(), &rest));
+    EXPECT_EQ(rest, "");
+    EXPECT_EQ(session.demo.standardError(), "");
+}
+
+} // namespace
+
+class CloseKey : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(CloseKey, EndsTheProgramWithStatusZero)
+{
+    DemoSession session;
+    ASSERT_TRUE(session.waitForScene(800, 600));
+    ASSERT_TRUE(session.focusWindow());
+    for (const auto& chord : GetParam().chords) {
+        session.x.typeChord(chord);
+    }
+    expectCleanExit(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, CloseKey,
+                         ::testing::Values(KeyCase{"Escape", {{XK_Escape}}}, KeyCase{"LowerX", {{XK_x}}},
+                                           KeyCase{"ShiftX", {{XK_Shift_L, XK_x}}},
+                                           KeyCase{"XUnderCapsLock", {{XK_Caps_Lock}, {XK_x}}}),
+                         caseName);
+
+class OtherKey : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(OtherKey, LeavesTheProgramRunningAndDrawing)
+{
+    DemoSession session;
+    ASSERT_TRUE(session.waitForScene(800, 600));
+    ASSERT_TRUE(session.focusWindow());
+    for (const auto& chord : GetParam().chords) {
+        session.x.typeChord(chord);
+    }
+    // The resize reaches the program after the key: a frame drawn for the
+    // new size proves the key was handled without setting the close flag.
+    session.x.resize(session.window, 640, 480);
+    EXPECT_TRUE(session.waitForScene(640, 480));
+    EXPECT_TRUE(session.demo.isRunning());
+
+    session.x.typeChord({XK_Escape});
+    expectCleanExit(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, OtherKey,
+                         ::testing::Values(KeyCase{"LetterA", {{XK_a}}}, KeyCase{"LetterQ", {{XK_q}}},
+                                           KeyCase{"LetterZ", {{XK_z}}}, KeyCase{"LetterC", {{XK_c}}},
+                                           KeyCase{"Space", {{XK_space}}}, KeyCase{"Return", {{XK_Return}}},
+                                           KeyCase{"F1", {{XK_F1}}}, KeyCase{"ShiftAlone", {{XK_Shift_L}}},
+                                           KeyCase{"ControlAlone", {{XK_Control_L}}},
+                                           KeyCase{"AltAlone", {{XK_Alt_L}}},
+                                           KeyCase{"ControlC", {{XK_Control_L, XK_c}}}),
+                         caseName);
+
+TEST(WindowClose, DeleteWindowMessageEndsTheProgramWithStatusZero)
+{
+    DemoSession session;
+    ASSERT_TRUE(session.waitForScene(800, 600));
+    session.x.sendDeleteWindow(session.window);
+    expectCleanExit(session);
+}

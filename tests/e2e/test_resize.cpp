@@ -1,0 +1,58 @@
+#include "demo_session.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string sizeName(const ::testing::TestParamInfo<WindowSize>& info)
+{
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+void expectCleanExitOnEscape(DemoSession& session)
+{
+    ASSERT_TRUE(session.focusWindow());
+    session.x.typeChord({XK_Escape});
+    const std::optional<ExitStatus> status = session.demo.waitForExit(exitTimeout);
+    ASSERT_TRUE(status) << "still running after Escape";
+    EXPECT_EQ(*status, ExitStatus::exitedWith(0));
+    // A resize that raised OpenGL errors would have printed them.
+    std::string rest;
+    EXPECT_TRUE(startsWithStartupReport(session.demo.standardOutput(), &rest));
+    EXPECT_EQ(rest, "");
+    EXPECT_EQ(session.demo.standardError(), "");
+}
+
+} // namespace
+
+class Resize : public ::testing::TestWithParam<WindowSize> {};
+
+TEST_P(Resize, RedrawsTheWholeSquareCentredAndUndistorted)
+{
+    DemoSession session;
+    ASSERT_TRUE(session.waitForScene(800, 600));
+    session.x.resize(session.window, GetParam().width, GetParam().height);
+    EXPECT_TRUE(session.waitForScene(GetParam().width, GetParam().height));
+    expectCleanExitOnEscape(session);
+}
+
+// Wider than tall, taller than wide, square, and a full-width screen.
+INSTANTIATE_TEST_SUITE_P(Sizes, Resize,
+                         ::testing::Values(WindowSize{1000, 500}, WindowSize{500, 900}, WindowSize{700, 700},
+                                           WindowSize{1920, 1080}),
+                         sizeName);
+
+TEST(ResizeSequence, EachResizeReplacesTheProjection)
+{
+    DemoSession session;
+    ASSERT_TRUE(session.waitForScene(800, 600));
+    for (const WindowSize size : {WindowSize{1000, 500}, WindowSize{500, 900}, WindowSize{800, 600}}) {
+        session.x.resize(session.window, size.width, size.height);
+        EXPECT_TRUE(session.waitForScene(size.width, size.height));
+    }
+    expectCleanExitOnEscape(session);
+}
