@@ -1,14 +1,112 @@
 #pragma once
 
-// Four-dimensional linear algebra in double precision: 4x4 maps acting on
-// column vectors, stored by columns.
+// Four-dimensional linear algebra in double precision: vectors, 4x4 maps
+// acting on column vectors (stored by columns) and rotations.
+//
+// Every operation that feeds a product into a sum, or that divides, lives in
+// linearr4.cpp, which is compiled without contraction of a*b+c, so its results
+// are the same on every compiler and flag set. What is inline here rounds at
+// most once per result (componentwise sums and differences, a scalar times a
+// component, copies), so it cannot change however the including program is
+// compiled.
 
+#include <iosfwd>
+
+class VectorR4;
 class Matrix4x4;
 class LinearMapR4;
+class RotationMapR4;
+
+// A point or direction of four-space, a homogeneous point of three-space or a
+// column of a 4x4 map: exactly the four doubles x, y, z, w, in that order.
+// Setters and compound operators return the vector, so calls chain.
+class VectorR4 {
+public:
+    double x, y, z, w;
+
+    // (0, 0, 0, 0).
+    static const VectorR4 Zero;
+
+    // (0, 0, 0, 0).
+    VectorR4() : x(0.0), y(0.0), z(0.0), w(0.0) {}
+    VectorR4(double xVal, double yVal, double zVal, double wVal)
+        : x(xVal), y(yVal), z(zVal), w(wVal)
+    {
+    }
+
+    VectorR4& Set(double xVal, double yVal, double zVal, double wVal)
+    {
+        x = xVal;
+        y = yVal;
+        z = zVal;
+        w = wVal;
+        return *this;
+    }
+
+    VectorR4& operator-=(const VectorR4& v)
+    {
+        x -= v.x;
+        y -= v.y;
+        z -= v.z;
+        w -= v.w;
+        return *this;
+    }
+    // Multiplies by the reciprocal 1/s, computed once, so the last bit may
+    // differ from dividing each component. s = 0 gives infinities or NaNs.
+    VectorR4& operator/=(double s);
+    // Divides by Norm() as operator/= does; the zero vector becomes four NaNs.
+    VectorR4& Normalize();
+
+    // Squared length, ((x·x + y·y) + z·z) + w·w.
+    double NormSq() const;
+    // Length: the square root of NormSq().
+    double Norm() const;
+
+    // For a unit vector and a direction dir perpendicular to it: moves the
+    // vector along the great circle leaving it towards dir, through the angle
+    // |dir| radians; returns the vector. dir = 0 leaves it untouched. Asserts
+    // that the vector has length within 1e-4 of 1 and that dir is
+    // perpendicular to it within 1e-4 (line 461).
+    VectorR4& RotateUnitInDirection(const VectorR4& dir);
+};
+
+// Componentwise u + v.
+inline VectorR4 operator+(const VectorR4& u, const VectorR4& v)
+{
+    return VectorR4(u.x + v.x, u.y + v.y, u.z + v.z, u.w + v.w);
+}
+
+// Componentwise u - v.
+inline VectorR4 operator-(const VectorR4& u, const VectorR4& v)
+{
+    return VectorR4(u.x - v.x, u.y - v.y, u.z - v.z, u.w - v.w);
+}
+
+// Each component of v times s. There is no vector-times-scalar form.
+inline VectorR4 operator*(double s, const VectorR4& v)
+{
+    return VectorR4(s * v.x, s * v.y, s * v.z, s * v.w);
+}
+
+// u times the reciprocal 1/s, computed once.
+VectorR4 operator/(const VectorR4& u, double s);
+
+// The dot product, ((u.x·v.x + u.y·v.y) + u.z·v.z) + u.w·v.w.
+double operator^(const VectorR4& u, const VectorR4& v);
+
+// For a unit v: the part of u perpendicular to v, u - (u·v)v, computed through
+// the difference u - v, which keeps it accurate when u is close to v (u = v
+// gives exactly zero). Nothing checks that v is a unit vector.
+VectorR4 ProjectPerpUnitDiff(const VectorR4& u, const VectorR4& v);
+
+// "<x,y,z,w>" with no spaces and no line end, each component in the stream's
+// own precision and format.
+std::ostream& operator<<(std::ostream& os, const VectorR4& v);
 
 // Storage shared by every 4x4 map: sixteen doubles by columns, entry mij in
 // row i and column j. Nothing else is stored, so the address of m11 is the
-// address of sixteen doubles in column order.
+// address of sixteen doubles in column order. The setters, the column setters
+// and Transpose return nothing.
 class Matrix4x4 {
 public:
     double m11, m21, m31, m41;
@@ -32,12 +130,54 @@ public:
     void SetZero();
     void SetIdentity();
 
+    VectorR4 Column1() const { return VectorR4(m11, m21, m31, m41); }
+    VectorR4 Column2() const { return VectorR4(m12, m22, m32, m42); }
+    VectorR4 Column3() const { return VectorR4(m13, m23, m33, m43); }
+    VectorR4 Column4() const { return VectorR4(m14, m24, m34, m44); }
+
+    void SetColumn1(const VectorR4& u) { SetColumn1(u.x, u.y, u.z, u.w); }
+    void SetColumn2(const VectorR4& u) { SetColumn2(u.x, u.y, u.z, u.w); }
+    void SetColumn3(const VectorR4& u) { SetColumn3(u.x, u.y, u.z, u.w); }
+    void SetColumn4(const VectorR4& u) { SetColumn4(u.x, u.y, u.z, u.w); }
+    void SetColumn1(double x, double y, double z, double w)
+    {
+        m11 = x;
+        m21 = y;
+        m31 = z;
+        m41 = w;
+    }
+    void SetColumn2(double x, double y, double z, double w)
+    {
+        m12 = x;
+        m22 = y;
+        m32 = z;
+        m42 = w;
+    }
+    void SetColumn3(double x, double y, double z, double w)
+    {
+        m13 = x;
+        m23 = y;
+        m33 = z;
+        m43 = w;
+    }
+    void SetColumn4(double x, double y, double z, double w)
+    {
+        m14 = x;
+        m24 = y;
+        m34 = z;
+        m44 = w;
+    }
+
+    // Transposes in place.
+    void Transpose();
+
     // Writes the sixteen entries to out[0..15] in column order, rounded to float:
     // the layout glUniformMatrix4fv takes with transpose false.
     void CopyToFloats(float* out) const;
 };
 
-// The general 4x4 map. Default-constructed it is the zero map.
+// The general 4x4 map, on which all the arithmetic is defined.
+// Default-constructed it is the zero map.
 class LinearMapR4 : public Matrix4x4 {
 public:
     LinearMapR4();
@@ -57,4 +197,92 @@ public:
     // Returns the map. Equal bounds give infinite or NaN entries.
     LinearMapR4& SetOrthographic(double left, double right, double bottom, double top,
                                  double near, double far);
+
+    // Every entry times s; returns the map.
+    LinearMapR4& operator*=(double s);
+    // The map becomes this·B (B applied first). Returns nothing, unlike the
+    // other compound operators. The product is formed in place a row at a
+    // time, so B must be another object: A *= A reads the rows of A already
+    // replaced as rows of B, and does not give A·A.
+    void operator*=(const LinearMapR4& B);
+    // Entrywise sum; returns the map.
+    LinearMapR4& operator+=(const LinearMapR4& B);
+    // Entrywise difference; returns the map.
+    LinearMapR4& operator-=(const LinearMapR4& B);
+
+    // None of the following tests for a singular map: a zero determinant
+    // gives infinite or NaN entries.
+
+    double Determinant() const;
+    // The inverse: the adjugate times the single reciprocal of Determinant().
+    LinearMapR4 Inverse() const;
+    // Becomes Inverse(), bit for bit; returns the map.
+    LinearMapR4& Invert();
+    // The x with this·x = v, as Inverse()·v; the map and v are unchanged.
+    VectorR4 Solve(const VectorR4& v) const;
 };
+
+// The vector A·v.
+VectorR4 operator*(const LinearMapR4& A, const VectorR4& v);
+// Every entry negated, so zero entries become -0.
+LinearMapR4 operator-(const LinearMapR4& A);
+
+// The outer product u·vᵀ: entry (i, j) is v_j·u_i.
+LinearMapR4 TensorProduct(const VectorR4& u, const VectorR4& v);
+// Writes u·vᵀ into M.
+void TensorProduct(const VectorR4& u, const VectorR4& v, LinearMapR4& M);
+// Writes u·uᵀ into M, exactly symmetric: each product u_i·u_j is formed once.
+void TensorProduct(const VectorR4& u, LinearMapR4& M);
+
+// A 4x4 map meant to hold a rotation (orthonormal columns, determinant +1).
+// It is not a LinearMapR4: for general arithmetic, copy it into one through
+// LinearMapR4's converting constructor. Default-constructed it is the
+// identity. Nothing but CompleteRotationColumns checks the invariant.
+class RotationMapR4 : public Matrix4x4 {
+public:
+    RotationMapR4();
+
+    using Matrix4x4::Set;
+    // Copies the entries of A without any test.
+    void Set(const LinearMapR4& A);
+
+    // Becomes the rotation of three-space about the axis (x, y, z), any
+    // non-zero length, by the angle whose cosine is c and sine is s,
+    // right-handed; the fourth coordinate is left alone. c and s are used as
+    // given. Asserts a non-zero axis (line 323). Returns the map.
+    RotationMapR4& SetRotate(double c, double s, double x, double y, double z);
+
+    // One first-order step that makes the columns orthonormal again: an error
+    // of ε comes out about ε². For maps near a rotation only; nothing is
+    // checked. Returns the map.
+    RotationMapR4& ReNormalize();
+};
+
+// Scales (x, y, z, w) by 1 - (n - 1)/2, n its squared length: the first-order
+// approximation of 1/√n, so a length near 1 moves closer to 1.
+void NormalizeApprox(double& x, double& y, double& z, double& w);
+
+// Keeps the first numGiven columns of rotmat, which must be orthonormal, and
+// fills the others so that rotmat becomes a rotation. numGiven 0 gives the
+// identity at once; any value above 2 (or below 0) keeps three columns. Asserts
+// that columns 1 and 2 are unit within 1e-4 and perpendicular within 1e-3
+// (line 410), and at the end that the determinant lies in (0.99, 1.01)
+// (line 446), which catches a given column 3 that does not fit.
+void CompleteRotationColumns(int numGiven, RotationMapR4& rotmat);
+// rotmat gets the given unit, mutually perpendicular columns and is then
+// completed by CompleteRotationColumns.
+void CompleteRotation(const VectorR4& u1, RotationMapR4& rotmat);
+void CompleteRotation(const VectorR4& u1, const VectorR4& u2, RotationMapR4& rotmat);
+void CompleteRotation(const VectorR4& u1, const VectorR4& u2, const VectorR4& u3,
+                      RotationMapR4& rotmat);
+
+// For unit vectors: the rotation in the plane they span that turns fromVec
+// into toVec, the identity on the perpendicular complement. Opposite vectors
+// give the negated identity. Lengths are not checked: other inputs give maps
+// that are not rotations.
+RotationMapR4 RotateToMap(const VectorR4& fromVec, const VectorR4& toVec);
+
+static_assert(sizeof(VectorR4) == 4 * sizeof(double), "a vector is its four components");
+static_assert(sizeof(Matrix4x4) == 16 * sizeof(double), "a map is its sixteen entries");
+static_assert(sizeof(LinearMapR4) == sizeof(Matrix4x4), "no data beyond the entries");
+static_assert(sizeof(RotationMapR4) == sizeof(Matrix4x4), "no data beyond the entries");

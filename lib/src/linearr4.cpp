@@ -1,7 +1,77 @@
 #include "linearr4.h"
 
 #include "linear_assert.h"
-#include "math_constants.h"
+
+#include <cmath>
+#include <ostream>
+
+const VectorR4 VectorR4::Zero;
+
+VectorR4& VectorR4::operator/=(double s)
+{
+    const double r = 1.0 / s;
+    x *= r;
+    y *= r;
+    z *= r;
+    w *= r;
+    return *this;
+}
+
+VectorR4& VectorR4::Normalize()
+{
+    return *this /= Norm();
+}
+
+double VectorR4::NormSq() const
+{
+    return ((x * x + y * y) + z * z) + w * w;
+}
+
+double VectorR4::Norm() const
+{
+    return std::sqrt(NormSq());
+}
+
+VectorR4& VectorR4::RotateUnitInDirection(const VectorR4& dir)
+{
+    LINEARR4_ASSERT(this->Norm()<1.0001 && this->Norm()>0.9999 && (dir^(*this))<0.0001 && (dir^(*this))>-0.0001, 461);
+    const double n = dir.NormSq();
+    if (n == 0.0) {
+        return *this;
+    }
+    const double angle = std::sqrt(n);
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const VectorR4 dirUnit = dir / angle;
+    *this = (c * *this) + (s * dirUnit);
+    return *this;
+}
+
+VectorR4 operator/(const VectorR4& u, double s)
+{
+    const double r = 1.0 / s;
+    return VectorR4(u.x * r, u.y * r, u.z * r, u.w * r);
+}
+
+double operator^(const VectorR4& u, const VectorR4& v)
+{
+    return ((u.x * v.x + u.y * v.y) + u.z * v.z) + u.w * v.w;
+}
+
+VectorR4 ProjectPerpUnitDiff(const VectorR4& u, const VectorR4& v)
+{
+    // Removing v first keeps the result accurate when u is close to v.
+    VectorR4 ans = u;
+    ans -= v;
+    const double d = ans ^ v;
+    ans -= d * v;
+    return ans;
+}
+
+std::ostream& operator<<(std::ostream& os, const VectorR4& v)
+{
+    return os << '<' << v.x << ',' << v.y << ',' << v.z << ',' << v.w << '>';
+}
 
 const Matrix4x4 Matrix4x4::Identity(1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0,
                                     0.0, 0.0, 0.0, 1.0);
@@ -104,4 +174,394 @@ LinearMapR4& LinearMapR4::SetOrthographic(double left, double right, double bott
     m12 = m32 = m42 = 0.0;
     m13 = m23 = m43 = 0.0;
     return *this;
+}
+
+void Matrix4x4::Transpose()
+{
+    double t;
+    t = m21; m21 = m12; m12 = t;
+    t = m31; m31 = m13; m13 = t;
+    t = m41; m41 = m14; m14 = t;
+    t = m32; m32 = m23; m23 = t;
+    t = m42; m42 = m24; m24 = t;
+    t = m43; m43 = m34; m34 = t;
+}
+
+LinearMapR4& LinearMapR4::operator*=(double s)
+{
+    m11 *= s; m21 *= s; m31 *= s; m41 *= s;
+    m12 *= s; m22 *= s; m32 *= s; m42 *= s;
+    m13 *= s; m23 *= s; m33 *= s; m43 *= s;
+    m14 *= s; m24 *= s; m34 *= s; m44 *= s;
+    return *this;
+}
+
+namespace {
+
+// One row (a1, a2, a3, a4) of this·B, written back into the same four entries.
+// Column 4 is stored before the other three, which wait in locals.
+void multiplyRow(double& e1, double& e2, double& e3, double& e4, const LinearMapR4& B)
+{
+    const double a1 = e1;
+    const double a2 = e2;
+    const double a3 = e3;
+    const double a4 = e4;
+    const double t1 = ((a1 * B.m11 + a2 * B.m21) + a3 * B.m31) + a4 * B.m41;
+    const double t2 = ((a1 * B.m12 + a2 * B.m22) + a3 * B.m32) + a4 * B.m42;
+    const double t3 = ((a1 * B.m13 + a2 * B.m23) + a3 * B.m33) + a4 * B.m43;
+    e4 = ((a1 * B.m14 + a2 * B.m24) + a3 * B.m34) + a4 * B.m44;
+    e1 = t1;
+    e2 = t2;
+    e3 = t3;
+}
+
+} // namespace
+
+void LinearMapR4::operator*=(const LinearMapR4& B)
+{
+    multiplyRow(m11, m12, m13, m14, B);
+    multiplyRow(m21, m22, m23, m24, B);
+    multiplyRow(m31, m32, m33, m34, B);
+    multiplyRow(m41, m42, m43, m44, B);
+}
+
+LinearMapR4& LinearMapR4::operator+=(const LinearMapR4& B)
+{
+    m11 += B.m11; m21 += B.m21; m31 += B.m31; m41 += B.m41;
+    m12 += B.m12; m22 += B.m22; m32 += B.m32; m42 += B.m42;
+    m13 += B.m13; m23 += B.m23; m33 += B.m33; m43 += B.m43;
+    m14 += B.m14; m24 += B.m24; m34 += B.m34; m44 += B.m44;
+    return *this;
+}
+
+LinearMapR4& LinearMapR4::operator-=(const LinearMapR4& B)
+{
+    m11 -= B.m11; m21 -= B.m21; m31 -= B.m31; m41 -= B.m41;
+    m12 -= B.m12; m22 -= B.m22; m32 -= B.m32; m42 -= B.m42;
+    m13 -= B.m13; m23 -= B.m23; m33 -= B.m33; m43 -= B.m43;
+    m14 -= B.m14; m24 -= B.m24; m34 -= B.m34; m44 -= B.m44;
+    return *this;
+}
+
+namespace {
+
+// The six 2x2 minors of two rows (r1, r2, r3, r4) and (s1, s2, s3, s4), one
+// per column pair jk.
+struct RowPairMinors {
+    double d12, d13, d14, d23, d24, d34;
+
+    RowPairMinors(double r1, double r2, double r3, double r4, double s1, double s2, double s3,
+                  double s4)
+        : d12(r1 * s2 - r2 * s1),
+          d13(r1 * s3 - r3 * s1),
+          d14(r1 * s4 - r4 * s1),
+          d23(r2 * s3 - r3 * s2),
+          d24(r2 * s4 - r4 * s2),
+          d34(r3 * s4 - r4 * s3)
+    {
+    }
+};
+
+// The four 3x3 minors that delete one row and column j = 1..4, expanded along
+// the remaining row (a1, a2, a3, a4), with D the minors of the two other rows.
+struct RowMinors {
+    double n1, n2, n3, n4;
+
+    RowMinors(double a1, double a2, double a3, double a4, const RowPairMinors& D)
+        : n1((a2 * D.d34 - a3 * D.d24) + a4 * D.d23),
+          n2((a1 * D.d34 - a3 * D.d14) + a4 * D.d13),
+          n3((a1 * D.d24 - a2 * D.d14) + a4 * D.d12),
+          n4((a1 * D.d23 - a2 * D.d13) + a3 * D.d12)
+    {
+    }
+};
+
+double expandRow1(const LinearMapR4& A, const RowMinors& M1)
+{
+    return ((A.m11 * M1.n1 - A.m12 * M1.n2) + A.m13 * M1.n3) - A.m14 * M1.n4;
+}
+
+} // namespace
+
+double LinearMapR4::Determinant() const
+{
+    const RowPairMinors D34(m31, m32, m33, m34, m41, m42, m43, m44);
+    const RowMinors M1(m21, m22, m23, m24, D34);
+    return expandRow1(*this, M1);
+}
+
+LinearMapR4 LinearMapR4::Inverse() const
+{
+    const RowPairMinors D34(m31, m32, m33, m34, m41, m42, m43, m44);
+    const RowPairMinors D24(m21, m22, m23, m24, m41, m42, m43, m44);
+    const RowPairMinors D23(m21, m22, m23, m24, m31, m32, m33, m34);
+
+    // Mi.nj deletes row i and column j.
+    const RowMinors M1(m21, m22, m23, m24, D34);
+    const RowMinors M2(m11, m12, m13, m14, D34);
+    const RowMinors M3(m11, m12, m13, m14, D24);
+    const RowMinors M4(m11, m12, m13, m14, D23);
+
+    const double K = 1.0 / expandRow1(*this, M1);
+
+    // Entry (i, j) is the cofactor of (j, i) times K.
+    return LinearMapR4(M1.n1 * K, (-M1.n2) * K, M1.n3 * K, (-M1.n4) * K,
+                       (-M2.n1) * K, M2.n2 * K, (-M2.n3) * K, M2.n4 * K,
+                       M3.n1 * K, (-M3.n2) * K, M3.n3 * K, (-M3.n4) * K,
+                       (-M4.n1) * K, M4.n2 * K, (-M4.n3) * K, M4.n4 * K);
+}
+
+LinearMapR4& LinearMapR4::Invert()
+{
+    *this = Inverse();
+    return *this;
+}
+
+VectorR4 LinearMapR4::Solve(const VectorR4& v) const
+{
+    return Inverse() * v;
+}
+
+VectorR4 operator*(const LinearMapR4& A, const VectorR4& v)
+{
+    return VectorR4(((A.m11 * v.x + A.m12 * v.y) + A.m13 * v.z) + A.m14 * v.w,
+                    ((A.m21 * v.x + A.m22 * v.y) + A.m23 * v.z) + A.m24 * v.w,
+                    ((A.m31 * v.x + A.m32 * v.y) + A.m33 * v.z) + A.m34 * v.w,
+                    ((A.m41 * v.x + A.m42 * v.y) + A.m43 * v.z) + A.m44 * v.w);
+}
+
+LinearMapR4 operator-(const LinearMapR4& A)
+{
+    return LinearMapR4(-A.m11, -A.m21, -A.m31, -A.m41, -A.m12, -A.m22, -A.m32, -A.m42,
+                       -A.m13, -A.m23, -A.m33, -A.m43, -A.m14, -A.m24, -A.m34, -A.m44);
+}
+
+LinearMapR4 TensorProduct(const VectorR4& u, const VectorR4& v)
+{
+    LinearMapR4 result;
+    TensorProduct(u, v, result);
+    return result;
+}
+
+void TensorProduct(const VectorR4& u, const VectorR4& v, LinearMapR4& M)
+{
+    M.Set(v.x * u.x, v.x * u.y, v.x * u.z, v.x * u.w,
+          v.y * u.x, v.y * u.y, v.y * u.z, v.y * u.w,
+          v.z * u.x, v.z * u.y, v.z * u.z, v.z * u.w,
+          v.w * u.x, v.w * u.y, v.w * u.z, v.w * u.w);
+}
+
+void TensorProduct(const VectorR4& u, LinearMapR4& M)
+{
+    const double xy = u.x * u.y;
+    const double xz = u.x * u.z;
+    const double xw = u.x * u.w;
+    const double yz = u.y * u.z;
+    const double yw = u.y * u.w;
+    const double zw = u.z * u.w;
+    M.Set(u.x * u.x, xy, xz, xw,
+          xy, u.y * u.y, yz, yw,
+          xz, yz, u.z * u.z, zw,
+          xw, yw, zw, u.w * u.w);
+}
+
+RotationMapR4::RotationMapR4()
+{
+    SetIdentity();
+}
+
+void RotationMapR4::Set(const LinearMapR4& A)
+{
+    static_cast<Matrix4x4&>(*this) = A;
+}
+
+void NormalizeApprox(double& x, double& y, double& z, double& w)
+{
+    const double n = ((x * x + y * y) + z * z) + w * w;
+    const double f = 1.0 - (n - 1.0) * 0.5;
+    x *= f;
+    y *= f;
+    z *= f;
+    w *= f;
+}
+
+namespace {
+
+// One row (a1, a2, a3, a4) of the symmetric correction: each column loses half
+// its components along each of the others, from the row's old entries.
+void reNormalizeRow(double& a1, double& a2, double& a3, double& a4, double d12, double d13,
+                    double d14, double d23, double d24, double d34)
+{
+    const double b1 = ((a1 - d12 * a2) - d13 * a3) - d14 * a4;
+    const double b2 = ((a2 - d12 * a1) - d23 * a3) - d24 * a4;
+    const double b3 = ((a3 - d13 * a1) - d23 * a2) - d34 * a4;
+    const double b4 = a4 - ((d14 * a1 + d24 * a2) + d34 * a3);
+    a1 = b1;
+    a2 = b2;
+    a3 = b3;
+    a4 = b4;
+}
+
+} // namespace
+
+RotationMapR4& RotationMapR4::ReNormalize()
+{
+    NormalizeApprox(m11, m21, m31, m41);
+    NormalizeApprox(m12, m22, m32, m42);
+    NormalizeApprox(m13, m23, m33, m43);
+    NormalizeApprox(m14, m24, m34, m44);
+
+    const VectorR4 c1 = Column1();
+    const VectorR4 c2 = Column2();
+    const VectorR4 c3 = Column3();
+    const VectorR4 c4 = Column4();
+    const double d12 = (c1 ^ c2) * 0.5;
+    const double d13 = (c1 ^ c3) * 0.5;
+    const double d14 = (c1 ^ c4) * 0.5;
+    const double d23 = (c2 ^ c3) * 0.5;
+    const double d24 = (c2 ^ c4) * 0.5;
+    const double d34 = (c3 ^ c4) * 0.5;
+
+    reNormalizeRow(m11, m12, m13, m14, d12, d13, d14, d23, d24, d34);
+    reNormalizeRow(m21, m22, m23, m24, d12, d13, d14, d23, d24, d34);
+    reNormalizeRow(m31, m32, m33, m34, d12, d13, d14, d23, d24, d34);
+    reNormalizeRow(m41, m42, m43, m44, d12, d13, d14, d23, d24, d34);
+    return *this;
+}
+
+void CompleteRotationColumns(int numGiven, RotationMapR4& rotmat)
+{
+    if (numGiven == 0) {
+        rotmat.SetIdentity();
+        return;
+    }
+    if (numGiven == 1) {
+        // Orthogonal to column 1 and of the same length.
+        rotmat.SetColumn2(-rotmat.m21, rotmat.m11, -rotmat.m41, rotmat.m31);
+        numGiven = 2;
+    }
+
+    LINEARR4_ASSERT(rotmat.Column1().Norm() < 1.0001 && rotmat.Column1().Norm() > 0.9999 && rotmat.Column2().Norm() < 1.0001 && rotmat.Column2().Norm() > 0.9999 && (rotmat.Column1() ^ rotmat.Column2()) < 0.001 && (rotmat.Column1() ^ rotmat.Column2()) > -0.001, 410);
+
+    const double x1 = rotmat.m11, y1 = rotmat.m21, z1 = rotmat.m31, w1 = rotmat.m41;
+    const double x2 = rotmat.m12, y2 = rotmat.m22, z2 = rotmat.m32, w2 = rotmat.m42;
+
+    // The coordinates of the plane spanned by columns 1 and 2.
+    const double p12 = x1 * y2 - x2 * y1;
+    const double p13 = x1 * z2 - x2 * z1;
+    const double p14 = x1 * w2 - x2 * w1;
+    const double p23 = y1 * z2 - y2 * z1;
+    const double p24 = y1 * w2 - y2 * w1;
+    const double p34 = z1 * w2 - z2 * w1;
+
+    VectorR4 vec3;
+    if (numGiven == 2) {
+        // A perpendicular from the first coordinate subspace onto which the
+        // plane projects large enough to keep the normalisation accurate.
+        if (p12 > 0.4 || -0.4 > p12 || p13 > 0.4 || -0.4 > p13 || p23 > 0.4 || -0.4 > p23) {
+            vec3.Set(p23, -p13, p12, 0.0);
+        } else if (p24 > 0.4 || -0.4 > p24 || p14 > 0.4 || -0.4 > p14) {
+            vec3.Set(p24, -p14, 0.0, p12);
+        } else {
+            vec3.Set(p34, 0.0, -p14, p13);
+        }
+        vec3.Normalize();
+        rotmat.SetColumn3(vec3);
+    }
+
+    const double x3 = rotmat.m13, y3 = rotmat.m23, z3 = rotmat.m33, w3 = rotmat.m43;
+    // The perpendicular to columns 1 to 3 that makes the determinant positive.
+    rotmat.SetColumn4(((-y3) * p34 + z3 * p24) - w3 * p23,
+                      (x3 * p34 - z3 * p14) + w3 * p13,
+                      ((-x3) * p24 + y3 * p14) - w3 * p12,
+                      (x3 * p23 - y3 * p13) + z3 * p12);
+
+    LINEARR4_ASSERT(0.99 < (((LinearMapR4)rotmat)).Determinant() && (((LinearMapR4)rotmat)).Determinant() < 1.01, 446);
+}
+
+void CompleteRotation(const VectorR4& u1, RotationMapR4& rotmat)
+{
+    rotmat.SetColumn1(u1);
+    CompleteRotationColumns(1, rotmat);
+}
+
+void CompleteRotation(const VectorR4& u1, const VectorR4& u2, RotationMapR4& rotmat)
+{
+    rotmat.SetColumn1(u1);
+    rotmat.SetColumn2(u2);
+    CompleteRotationColumns(2, rotmat);
+}
+
+void CompleteRotation(const VectorR4& u1, const VectorR4& u2, const VectorR4& u3,
+                      RotationMapR4& rotmat)
+{
+    rotmat.SetColumn1(u1);
+    rotmat.SetColumn2(u2);
+    rotmat.SetColumn3(u3);
+    CompleteRotationColumns(3, rotmat);
+}
+
+RotationMapR4& RotationMapR4::SetRotate(double c, double s, double x, double y, double z)
+{
+    const double normSq = (x * x + y * y) + z * z;
+    LINEARR4_ASSERT(normSq > 0.0, 323);
+    const double r = 1.0 / std::sqrt(normSq);
+    x *= r;
+    y *= r;
+    z *= r;
+
+    const double t = 1.0 - c;
+    const double tx = t * x;
+    const double ty = t * y;
+    const double tz = t * z;
+
+    m11 = tx * x + c;
+    m21 = tx * y + s * z;
+    m31 = tx * z - s * y;
+    m12 = ty * x - s * z;
+    m22 = ty * y + c;
+    m32 = ty * z + s * x;
+    m13 = tz * x + s * y;
+    m23 = tz * y - s * x;
+    m33 = tz * z + c;
+
+    m41 = m42 = m43 = 0.0;
+    m14 = m24 = m34 = 0.0;
+    m44 = 1.0;
+    return *this;
+}
+
+RotationMapR4 RotateToMap(const VectorR4& fromVec, const VectorR4& toVec)
+{
+    LinearMapR4 result;
+    result.SetIdentity();
+    LinearMapR4 temp;
+
+    VectorR4 vPerp = ProjectPerpUnitDiff(toVec, fromVec);
+    const double sinAngle = vPerp.Norm();
+    const VectorR4 vProj = toVec - vPerp;
+    const double cosAngle = vProj ^ fromVec;
+
+    if (sinAngle != 0.0) {
+        // result = I + (cos - 1)(f·fᵀ + p·pᵀ) + sin·(p·fᵀ - f·pᵀ), p the unit vPerp.
+        vPerp /= sinAngle;
+        TensorProduct(fromVec, temp);
+        temp *= (cosAngle - 1.0);
+        result += temp;
+        TensorProduct(vPerp, temp);
+        temp *= (cosAngle - 1.0);
+        result += temp;
+        TensorProduct(vPerp, fromVec, temp);
+        temp *= sinAngle;
+        result += temp;
+        temp.Transpose();
+        result -= temp;
+    } else if (cosAngle < 0.0) {
+        // Opposite vectors: the negated identity is a rotation in four dimensions.
+        result = -result;
+    }
+
+    RotationMapR4 rotationResult;
+    rotationResult.Set(result);
+    return rotationResult;
 }
