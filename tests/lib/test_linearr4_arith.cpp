@@ -1,0 +1,279 @@
+#include "linearr4.h"
+#include "linearr4_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <type_traits>
+#include <utility>
+
+using r4test::expectRows;
+using r4test::expectSameMatrix;
+using r4test::expectSameVector;
+using r4test::expectVector;
+using r4test::fromRows;
+using r4test::kInf;
+using r4test::kNaN;
+
+namespace {
+
+const double kIdentityRows[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// A general map with entries of mixed size and sign.
+const double kGeneralRows[16] = {2,    -1, 0.5, 3,    //
+                                 0.25, 4,  -2,  1,    //
+                                 1,    0.3, 5,  -0.7, //
+                                 -1.5, 2,  0.1, 6};
+
+LinearMapR4 numbered()
+{
+    return LinearMapR4(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
+}
+
+} // namespace
+
+TEST(Matrix4x4Columns, ReadAndWriteOneColumnEach)
+{
+    const LinearMapR4 m = numbered();
+    expectVector(m.Column1(), 1, 2, 3, 4);
+    expectVector(m.Column2(), 5, 6, 7, 8);
+    expectVector(m.Column3(), 9, 10, 11, 12);
+    expectVector(m.Column4(), 13, 14, 15, 16);
+
+    LinearMapR4 a = numbered();
+    a.SetColumn1(VectorR4(-1, -2, -3, -4));
+    a.SetColumn2(VectorR4(-5, -6, -7, -8));
+    a.SetColumn3(VectorR4(-9, -10, -11, -12));
+    a.SetColumn4(-13, -14, -15, -16);
+    expectSameMatrix(a, -numbered());
+
+    LinearMapR4 b = numbered();
+    b.SetColumn1(-1, -2, -3, -4);
+    b.SetColumn2(-5, -6, -7, -8);
+    b.SetColumn3(-9, -10, -11, -12);
+    b.SetColumn4(VectorR4(-13, -14, -15, -16));
+    expectSameMatrix(b, -numbered());
+
+    // Each setter touches its own column only.
+    LinearMapR4 c = numbered();
+    c.SetColumn2(0, 0, 0, 0);
+    const double rows[16] = {1, 0, 9, 13, 2, 0, 10, 14, 3, 0, 11, 15, 4, 0, 12, 16};
+    expectRows(c, rows);
+
+    // They belong to the storage class, so rotation maps have them too.
+    RotationMapR4 r;
+    r.SetColumn3(VectorR4(0, 0, 0, 1));
+    expectVector(r.Column3(), 0, 0, 0, 1);
+    static_assert(std::is_void<decltype(r.SetColumn1(VectorR4()))>::value, "returns nothing");
+    static_assert(std::is_void<decltype(r.SetColumn2(0, 0, 0, 0))>::value, "returns nothing");
+}
+
+TEST(Matrix4x4Transpose, SwapsAcrossTheDiagonalInPlace)
+{
+    LinearMapR4 m = numbered();
+    m.Transpose();
+    const double rows[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    expectRows(m, rows);
+    static_assert(std::is_void<decltype(m.Transpose())>::value, "returns nothing");
+}
+
+TEST(LinearMapR4TimesVector, SumsEachRowLeftToRight)
+{
+    expectVector(LinearMapR4(Matrix4x4::Identity) * VectorR4(1, -0.0, 3, 4), 1, 0, 3, 4);
+    expectVector(fromRows(kGeneralRows) * VectorR4(1, -2, 0.5, 3), 13.25, -5.75,
+                 0.8000000000000003, 12.55);
+
+    // (1e16 + 1) rounds back to 1e16 before -1e16 and the last 1 are added.
+    const double rows[16] = {1e16, 1, -1e16, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_BITS((fromRows(rows) * VectorR4(1, 1, 1, 1)).x, 1);
+
+    // A rotation map takes part through the converting constructor.
+    RotationMapR4 r;
+    r.SetRotate(0, 1, 0, 0, 1);
+    expectVector(LinearMapR4(r) * VectorR4(1, 0, 0, 0), 0, 1, 0, 0);
+}
+
+TEST(LinearMapR4Negation, FlipsEverySignZerosIncluded)
+{
+    const double rows[16] = {-1, -0.0, -0.0, -0.0, -0.0, -1, -0.0, -0.0,
+                             -0.0, -0.0, -1, -0.0, -0.0, -0.0, -0.0, -1};
+    expectRows(-LinearMapR4(Matrix4x4::Identity), rows);
+}
+
+TEST(LinearMapR4Compound, EntrywiseOperatorsReturnTheMap)
+{
+    static_assert(std::is_same<decltype(std::declval<LinearMapR4&>() *= 2.0), LinearMapR4&>::value,
+                  "scalar product returns the map");
+    static_assert(std::is_same<decltype(std::declval<LinearMapR4&>() += LinearMapR4()),
+                               LinearMapR4&>::value,
+                  "sum returns the map");
+    static_assert(std::is_same<decltype(std::declval<LinearMapR4&>() -= LinearMapR4()),
+                               LinearMapR4&>::value,
+                  "difference returns the map");
+
+    LinearMapR4 m = numbered();
+    EXPECT_EQ(&(m *= 0.5), &m);
+    const double halves[16] = {0.5, 2.5, 4.5, 6.5, 1, 3, 5, 7, 1.5, 3.5, 5.5, 7.5, 2, 4, 6, 8};
+    expectRows(m, halves);
+
+    EXPECT_EQ(&(m += numbered()), &m);
+    const double sums[16] = {1.5, 7.5, 13.5, 19.5, 3, 9, 15, 21, 4.5, 10.5, 16.5, 22.5, 6, 12, 18, 24};
+    expectRows(m, sums);
+
+    EXPECT_EQ(&(m -= numbered()), &m);
+    expectRows(m, halves);
+
+    // 0 - 0 is +0, and -1 times +0 is -0: entry by entry, no shortcut.
+    LinearMapR4 z;
+    z -= LinearMapR4();
+    z *= -1.0;
+    const double negativeZeros[16] = {-0.0, -0.0, -0.0, -0.0, -0.0, -0.0, -0.0, -0.0,
+                                      -0.0, -0.0, -0.0, -0.0, -0.0, -0.0, -0.0, -0.0};
+    expectRows(z, negativeZeros);
+}
+
+TEST(LinearMapR4Product, ComposesTranslations)
+{
+    static_assert(std::is_void<decltype(std::declval<LinearMapR4&>() *= LinearMapR4())>::value,
+                  "the in-place product returns nothing");
+    LinearMapR4 a;
+    a.SetTranslation(0, 2, 0);
+    LinearMapR4 b;
+    b.SetTranslation(1, 0, 0);
+    a *= b;
+    const double rows[16] = {1, 0, 0, 1, 0, 1, 0, 2, 0, 0, 1, 0, 0, 0, 0, 1};
+    expectRows(a, rows);
+}
+
+TEST(LinearMapR4Product, IsTheExactProductOfTwoObjects)
+{
+    r4test::Random random(0x5eed4002);
+    for (int trial = 0; trial < 200; ++trial) {
+        const LinearMapR4 a = random.matrix(-10, 10);
+        const LinearMapR4 b = random.matrix(-10, 10);
+        LinearMapR4 c = a;
+        c *= b;
+        expectSameMatrix(c, r4test::product(a, b));
+    }
+    const LinearMapR4 g = fromRows(kGeneralRows);
+    LinearMapR4 gg = g;
+    gg *= r4test::transposed(g);
+    const double rows[16] = {14.25, -1.5, 2.1000000000000005, 13.05, -1.5, 21.0625, -9.25, 13.425,
+                             2.1000000000000005, -9.25, 26.58, -4.6, 13.05, 13.425, -4.6, 42.26};
+    expectRows(gg, rows);
+}
+
+TEST(LinearMapR4Product, WithItselfReadsTheRowsAlreadyReplaced)
+{
+    LinearMapR4 a = fromRows(kGeneralRows);
+    a *= a;
+    // Row 1 is that of the square; the later rows read the new rows above them.
+    const double rows[16] = {-0.25,    0.15000000000000036, 5.8,     22.65,
+                             -2.5625,  17.4375,             -16.45,  17.0625,
+                             5.03125,  5.481250000000001,   25.795,  20.068749999999998,
+                             -13.246875, 47.198125,         -38.42049999999999, 38.15687500000001};
+    expectRows(a, rows);
+}
+
+struct InverseCase {
+    const char* name;
+    double rows[16];
+    double determinant;
+    double inverseRows[16];
+};
+
+class LinearMapR4Inverse : public testing::TestWithParam<InverseCase> {};
+
+TEST_P(LinearMapR4Inverse, DeterminantInverseInvertAndSolveAgree)
+{
+    const InverseCase& c = GetParam();
+    const LinearMapR4 a = fromRows(c.rows);
+    EXPECT_BITS(a.Determinant(), c.determinant);
+    const LinearMapR4 inverse = a.Inverse();
+    expectRows(inverse, c.inverseRows);
+
+    LinearMapR4 inverted = a;
+    LinearMapR4& same = inverted.Invert();
+    EXPECT_EQ(&same, &inverted);
+    expectSameMatrix(inverted, inverse);
+
+    const VectorR4 v(1, -2, 0.5, 3);
+    expectSameVector(a.Solve(v), inverse * v);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinearMapR4Inverse,
+    testing::Values(
+        // The zero minors come out with either sign; K multiplies, it never divides.
+        InverseCase{"identity",
+                    {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+                    1,
+                    {1, -0.0, 0, -0.0, -0.0, 1, -0.0, 0, 0, -0.0, 1, -0.0, -0.0, 0, -0.0, 1}},
+        InverseCase{"diagonal",
+                    {2, 0, 0, 0, 0, 4, 0, 0, 0, 0, 5, 0, 0, 0, 0, 10},
+                    400,
+                    {0.5, -0.0, 0, -0.0, -0.0, 0.25, -0.0, 0, 0, -0.0, 0.2, -0.0, -0.0, 0, -0.0, 0.1}},
+        InverseCase{"translation",
+                    {1, 0, 0, 1, 0, 1, 0, 2, 0, 0, 1, 3, 0, 0, 0, 1},
+                    1,
+                    {1, -0.0, 0, -1, -0.0, 1, -0.0, -2, 0, -0.0, 1, -3, -0.0, 0, -0.0, 1}},
+        // Expanding along another row or column gives 363.54: the order is part of the result.
+        InverseCase{"general",
+                    {2, -1, 0.5, 3, 0.25, 4, -2, 1, 1, 0.3, 5, -0.7, -1.5, 2, 0.1, 6},
+                    363.53999999999996,
+                    {0.32103757495736374, 0.16938988832040494, 0.03933542388733015,
+                     -0.1841613027452275, -0.06881636133575397, 0.22133740441216926,
+                     0.09524398965725918, 0.008630412059195687, -0.04552456400946251,
+                     -0.051438631237277876, 0.18292347472080103, 0.05267645926170435,
+                     0.10395692358474995, -0.03057435220333389, -0.02496286515926721,
+                     0.11687159597293284}},
+        // Columns 1 and 2 equal: no guard, the reciprocal of 0 spreads infinities and NaNs.
+        InverseCase{"singular",
+                    {1, 1, 0.5, 3, 2, 2, -1, 0, 3, 3, 2, 1, 4, 4, 0.25, -2},
+                    0,
+                    {-kInf, kInf, kInf, -kInf, kInf, -kInf, -kInf, kInf, kNaN, kNaN, kNaN, kNaN,
+                     kNaN, kNaN, kNaN, kNaN}}),
+    [](const testing::TestParamInfo<InverseCase>& info) { return info.param.name; });
+
+TEST(LinearMapR4Inverse, TimesTheMapIsTheIdentity)
+{
+    r4test::Random random(0x5eed4003);
+    for (int trial = 0; trial < 200; ++trial) {
+        // Diagonally dominant, so every draw is well conditioned.
+        LinearMapR4 a = random.matrix(-1, 1);
+        a += LinearMapR4(3, 0, 0, 0, 0, 3, 0, 0, 0, 0, 3, 0, 0, 0, 0, 3);
+        const LinearMapR4 inverse = a.Inverse();
+        EXPECT_LT(r4test::maxEntryDifference(r4test::product(inverse, a), Matrix4x4::Identity),
+                  1e-14);
+        EXPECT_LT(r4test::maxEntryDifference(r4test::product(a, inverse), Matrix4x4::Identity),
+                  1e-14);
+        const VectorR4 v = random.vector(-5, 5);
+        EXPECT_LT(r4test::distance(a * a.Solve(v), v), 1e-13);
+    }
+}
+
+TEST(LinearMapR4Tensor, OuterProductsInAllThreeForms)
+{
+    const VectorR4 u(1, 2, 3, 4);
+    const double firstColumn[16] = {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0};
+    expectRows(TensorProduct(u, VectorR4(1, 0, 0, 0)), firstColumn);
+
+    // Entry (i, j) is v_j·u_i, and every entry of M is overwritten.
+    const VectorR4 v(0.5, -1, 0, 0.1);
+    LinearMapR4 m = numbered();
+    TensorProduct(u, v, m);
+    const double uv[16] = {0.5, -1, 0, 0.1, 1, -2, 0, 0.2, 1.5, -3, 0, 0.30000000000000004,
+                           2, -4, 0, 0.4};
+    expectRows(m, uv);
+    expectSameMatrix(TensorProduct(u, v), m);
+
+    LinearMapR4 s = numbered();
+    TensorProduct(u, s);
+    const double uu[16] = {1, 2, 3, 4, 2, 4, 6, 8, 3, 6, 9, 12, 4, 8, 12, 16};
+    expectRows(s, uu);
+
+    r4test::Random random(0x5eed4004);
+    const VectorR4 w = random.vector(-1, 1);
+    TensorProduct(w, s);
+    expectSameMatrix(s, r4test::transposed(s));
+    expectSameMatrix(s, TensorProduct(w, w));
+}
