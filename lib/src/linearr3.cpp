@@ -675,14 +675,15 @@ RotationMapR3 RotateToMap(const VectorR3& fromVec, const VectorR3& toVec)
     crossVec *= toVec;
     const double n = crossVec.Norm();
     const double dot = fromVec ^ toVec;
-    if (n > 1.0e-40) {
-        crossVec /= n;
+    // Written so that a NaN n takes the main path (and fails in SetRotate).
+    if (n <= 1.0e-40) {
+        if (dot > 0.0) {
+            return RotationMapR3(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0);
+        }
+        GetOrtho(toVec, crossVec);
         return RotationAxisCosSin(dot, n, crossVec);
     }
-    if (dot > 0.0) {
-        return RotationMapR3(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0);
-    }
-    GetOrtho(toVec, crossVec);
+    crossVec /= n;
     return RotationAxisCosSin(dot, n, crossVec);
 }
 
