@@ -1,0 +1,61 @@
+# Installs the library as a package: headers, static library, a CMake package
+# (find_package(Varnolo CONFIG) gives Varnolo::linear) and a pkg-config file,
+# plus the demo when it is built.
+#
+# The imported target carries no compile options. The consumer needs none:
+# every product that feeds a sum lives in the library's compiled sources,
+# which are built without contraction, and the inline code of the headers
+# rounds once per result, so any flags the consumer chooses give the same bits.
+
+option(VARNOLO_INSTALL "Make install rules and the Debian package" ${PROJECT_IS_TOP_LEVEL})
+if(NOT VARNOLO_INSTALL)
+  return()
+endif()
+
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(VARNOLO_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/Varnolo" CACHE STRING
+    "Where the CMake package files go, relative to the prefix")
+set(VARNOLO_INSTALL_PKGCONFIGDIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig" CACHE STRING
+    "Where varnolo.pc goes, relative to the prefix")
+
+# Both <linearr4.h> and <varnolo/linearr4.h> then work for a consumer.
+target_include_directories(varnolo_linear PUBLIC
+  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/varnolo>
+  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+set_target_properties(varnolo_linear PROPERTIES EXPORT_NAME linear)
+
+install(TARGETS varnolo_linear EXPORT VarnoloTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+
+file(GLOB VARNOLO_PUBLIC_HEADERS CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/lib/include/*.h")
+install(FILES ${VARNOLO_PUBLIC_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/varnolo)
+
+install(EXPORT VarnoloTargets NAMESPACE Varnolo:: DESTINATION ${VARNOLO_INSTALL_CMAKEDIR})
+configure_package_config_file(
+  "${CMAKE_CURRENT_LIST_DIR}/VarnoloConfig.cmake.in"
+  "${PROJECT_BINARY_DIR}/VarnoloConfig.cmake"
+  INSTALL_DESTINATION ${VARNOLO_INSTALL_CMAKEDIR})
+# The interface may grow within a major version but is never changed incompatibly.
+write_basic_package_version_file("${PROJECT_BINARY_DIR}/VarnoloConfigVersion.cmake"
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES "${PROJECT_BINARY_DIR}/VarnoloConfig.cmake"
+              "${PROJECT_BINARY_DIR}/VarnoloConfigVersion.cmake"
+        DESTINATION ${VARNOLO_INSTALL_CMAKEDIR})
+
+# The prefix is found from the .pc file's own place, so the file stays right
+# whatever prefix it is installed to (cmake --install --prefix, the .deb).
+if(IS_ABSOLUTE "${VARNOLO_INSTALL_PKGCONFIGDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}"
+   OR IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+  message(FATAL_ERROR "varnolo.pc needs library, include and pkg-config directories relative to the prefix")
+endif()
+file(RELATIVE_PATH VARNOLO_PC_PREFIX_FROM_PCFILEDIR
+     "/prefix/${VARNOLO_INSTALL_PKGCONFIGDIR}" "/prefix")
+string(REGEX REPLACE "/$" "" VARNOLO_PC_PREFIX_FROM_PCFILEDIR "${VARNOLO_PC_PREFIX_FROM_PCFILEDIR}")
+configure_file("${CMAKE_CURRENT_LIST_DIR}/varnolo.pc.in" "${PROJECT_BINARY_DIR}/varnolo.pc" @ONLY)
+install(FILES "${PROJECT_BINARY_DIR}/varnolo.pc" DESTINATION ${VARNOLO_INSTALL_PKGCONFIGDIR})
+
+if(TARGET varnolo)
+  install(TARGETS varnolo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()

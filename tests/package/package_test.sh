@@ -1,0 +1,242 @@
+#!/usr/bin/env bash
+# Proof that the installed library serves programs outside the tree.
+#
+#   package_test.sh install            install the build into the shared test prefix
+#   package_test.sh find-package FLAGS build the consumer against it with CMake
+#   package_test.sh pkg-config FLAGS   build the consumer against it with pkg-config
+#   package_test.sh deb                build the .deb with CPack and check what it holds
+#   package_test.sh deb-system         install the .deb, use it, remove it (root only)
+#
+# The environment names the build (VARNOLO_BUILD_DIR), the consumer's sources
+# (VARNOLO_CONSUMER_DIR), where the fixtures keep the prefix and the .deb
+# (VARNOLO_FIXTURE_DIR), the tools (VARNOLO_CMAKE, VARNOLO_CPACK,
+# VARNOLO_GENERATOR, VARNOLO_MAKE_PROGRAM, VARNOLO_CXX), the public headers'
+# directory (VARNOLO_HEADER_DIR) and whether the demo was built (VARNOLO_DEMO).
+set -euo pipefail
+
+readonly SKIPPED=77
+readonly PREFIX="$VARNOLO_FIXTURE_DIR/prefix"
+readonly DEB_DIR="$VARNOLO_FIXTURE_DIR/deb"
+readonly WARNINGS="-Wall -Wextra -Wpedantic -Werror"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# A directory of this test's own, removed when it ends.
+make_work_dir() {
+    WORK=$(mktemp -d "${TMPDIR:-/tmp}/varnolo-package.XXXXXX")
+    trap 'rm -rf "$WORK"' EXIT
+}
+
+# Runs a built consumer and compares its output with the expected text exactly.
+check_consumer_output() {
+    local binary=$1
+    "$binary" >"$WORK/output.txt"
+    if ! diff -u "$VARNOLO_CONSUMER_DIR/expected_output.txt" "$WORK/output.txt"; then
+        fail "$binary printed other bits than expected (diff above: - expected, + printed)"
+    fi
+    echo "$binary printed the expected $(wc -l <"$WORK/output.txt") lines"
+}
+
+# Configures and builds the consumer with find_package; CMake's search is left
+# to find the package (the caller points CMAKE_PREFIX_PATH at it, or not).
+build_with_find_package() {
+    local build=$1 flags=$2 expected_dir=$3
+    shift 3
+    "$VARNOLO_CMAKE" -S "$VARNOLO_CONSUMER_DIR" -B "$build" -G "$VARNOLO_GENERATOR" \
+        -DCMAKE_MAKE_PROGRAM="$VARNOLO_MAKE_PROGRAM" -DCMAKE_CXX_COMPILER="$VARNOLO_CXX" \
+        -DCMAKE_CXX_FLAGS="$flags $WARNINGS" "$@" >"$build.configure.log" 2>&1 \
+        || { cat "$build.configure.log"; fail "the consumer's find_package configuration failed"; }
+    local found
+    found=$(sed -n 's/^Varnolo_DIR:PATH=//p' "$build/CMakeCache.txt")
+    [ "$found" = "$expected_dir" ] || fail "find_package found Varnolo in '$found', not in '$expected_dir'"
+    "$VARNOLO_CMAKE" --build "$build" >"$build.build.log" 2>&1 \
+        || { cat "$build.build.log"; fail "the consumer did not build through find_package"; }
+    echo "Built the consumer through find_package ($found) with flags: $flags"
+}
+
+# Compiles and links the consumer with nothing but the flags pkg-config gives.
+build_with_pkg_config() {
+    local binary=$1 flags=$2 expected_prefix=$3
+    local prefix
+    prefix=$(realpath -m "$(pkg-config --variable=prefix varnolo)")
+    [ "$prefix" = "$expected_prefix" ] || fail "pkg-config found varnolo with prefix '$prefix', not '$expected_prefix'"
+    local cflags libs
+    cflags=$(pkg-config --cflags varnolo)
+    libs=$(pkg-config --libs varnolo)
+    # shellcheck disable=SC2086 # the flags are lists of words
+    "$VARNOLO_CXX" -std=c++17 $flags $WARNINGS $cflags \
+        "$VARNOLO_CONSUMER_DIR/main.cpp" "$VARNOLO_CONSUMER_DIR/four_dimensional.cpp" \
+        $libs -o "$binary" || fail "the consumer did not build through pkg-config"
+    echo "Built the consumer through pkg-config ($cflags $libs) with flags: $flags"
+}
+
+run_install() {
+    rm -rf "$PREFIX"
+    "$VARNOLO_CMAKE" --install "$VARNOLO_BUILD_DIR" --prefix "$PREFIX"
+
+    local header
+    for header in "$VARNOLO_HEADER_DIR"/*.h; do
+        cmp -s "$header" "$PREFIX/include/varnolo/$(basename "$header")" \
+            || fail "public header $(basename "$header") is not installed as it is in the sources"
+    done
+    [ "$(find "$PREFIX/include" -type f | wc -l)" -eq "$(find "$VARNOLO_HEADER_DIR" -maxdepth 1 -name '*.h' | wc -l)" ] \
+        || fail "the prefix holds headers that are not public: $(find "$PREFIX/include" -type f)"
+    local file
+    for file in lib/libvarnolo_linear.a lib/pkgconfig/varnolo.pc lib/cmake/Varnolo/VarnoloConfig.cmake \
+                lib/cmake/Varnolo/VarnoloConfigVersion.cmake lib/cmake/Varnolo/VarnoloTargets.cmake; do
+        [ -f "$PREFIX/$file" ] || fail "$file is not installed"
+    done
+    if [ "$VARNOLO_DEMO" = 1 ]; then
+        [ -x "$PREFIX/bin/varnolo" ] || fail "the demo is not installed to bin/"
+    fi
+    # The consumer's own code keeps its own flags.
+    if grep -q INTERFACE_COMPILE_OPTIONS "$PREFIX"/lib/cmake/Varnolo/VarnoloTargets*.cmake; then
+        fail "Varnolo::linear imposes compile options on its users"
+    fi
+
+    make_work_dir
+    check_version_request 1.0 1
+    check_version_request 0.9 0
+    check_version_request 1.1 0
+    check_version_request 2.0 0
+    echo "Installed into $PREFIX"
+}
+
+# A find_package request for the given version must succeed (1) or not (0).
+check_version_request() {
+    local request=$1 accepted=$2 project="$WORK/version-$1"
+    mkdir -p "$project"
+    cat >"$project/CMakeLists.txt" <<CMAKE
+cmake_minimum_required(VERSION 3.19)
+project(VersionRequest NONE)
+find_package(Varnolo $request CONFIG)
+file(WRITE "\${CMAKE_BINARY_DIR}/found" "\${Varnolo_FOUND}")
+CMAKE
+    "$VARNOLO_CMAKE" -S "$project" -B "$project/build" -DCMAKE_PREFIX_PATH="$PREFIX" >/dev/null 2>&1 \
+        || fail "configuring a find_package request for $request failed"
+    local found
+    found=$(cat "$project/build/found")
+    if [ "$accepted" = 1 ] && [ "$found" != 1 ]; then
+        fail "find_package(Varnolo $request) does not accept version 1.0.0"
+    elif [ "$accepted" = 0 ] && [ "$found" = 1 ]; then
+        fail "find_package(Varnolo $request) accepts version 1.0.0"
+    fi
+}
+
+run_find_package() {
+    make_work_dir
+    build_with_find_package "$WORK/build" "$1" "$PREFIX/lib/cmake/Varnolo" -DCMAKE_PREFIX_PATH="$PREFIX"
+    check_consumer_output "$WORK/build/varnolo_consumer"
+}
+
+run_pkg_config() {
+    make_work_dir
+    # Only the test prefix is searched, whatever else the machine has installed.
+    PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig" build_with_pkg_config "$WORK/consumer" "$1" "$PREFIX"
+    check_consumer_output "$WORK/consumer"
+}
+
+deb_file() {
+    local debs=("$DEB_DIR"/*.deb)
+    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb in $DEB_DIR, found: ${debs[*]}"
+    echo "${debs[0]}"
+}
+
+run_deb() {
+    rm -rf "$DEB_DIR"
+    mkdir -p "$DEB_DIR"
+    # Inside its own directory, so that nothing of the build tree is written to.
+    "$VARNOLO_CPACK" --config "$VARNOLO_BUILD_DIR/CPackConfig.cmake" -G DEB -B "$DEB_DIR"
+    rm -rf "$DEB_DIR/_CPack_Packages"
+    local deb
+    deb=$(deb_file)
+    dpkg-deb --info "$deb"
+
+    [ "$(dpkg-deb --field "$deb" Package)" = varnolo ] || fail "the package is not called varnolo"
+    [ -n "$(dpkg-deb --field "$deb" Maintainer)" ] || fail "the package names no maintainer"
+    [ -n "$(dpkg-deb --field "$deb" Description)" ] || fail "the package has no description"
+    if [ "$VARNOLO_DEMO" = 1 ]; then
+        local depends
+        depends=$(dpkg-deb --field "$deb" Depends)
+        grep -Eq '(^|, )libglfw3( |,|$)' <<<"$depends" || fail "no dependency on GLFW's runtime package: $depends"
+        grep -Eq '(^|, )libglew[0-9.]+( |,|$)' <<<"$depends" || fail "no dependency on GLEW's runtime package: $depends"
+    fi
+
+    local contents expected
+    contents=$(dpkg-deb --contents "$deb" | awk '{ print $NF }')
+    expected=(./usr/lib/libvarnolo_linear.a ./usr/lib/pkgconfig/varnolo.pc
+              ./usr/lib/cmake/Varnolo/VarnoloConfig.cmake ./usr/lib/cmake/Varnolo/VarnoloConfigVersion.cmake
+              ./usr/lib/cmake/Varnolo/VarnoloTargets.cmake)
+    local header
+    for header in "$VARNOLO_HEADER_DIR"/*.h; do
+        expected+=("./usr/include/varnolo/$(basename "$header")")
+    done
+    if [ "$VARNOLO_DEMO" = 1 ]; then
+        expected+=(./usr/bin/varnolo)
+    fi
+    local path
+    for path in "${expected[@]}"; do
+        grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
+    done
+    echo "Built $deb"
+}
+
+# Installs the .deb on this machine, runs what it installed and removes it.
+run_deb_system() {
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Installing the .deb needs root: skipped"
+        exit "$SKIPPED"
+    fi
+    if dpkg-query -W -f='${Status}' varnolo 2>/dev/null | grep -q "install ok installed"; then
+        echo "A varnolo package is installed already; it is left alone: skipped"
+        exit "$SKIPPED"
+    fi
+    local deb
+    deb=$(deb_file)
+    make_work_dir
+    # apt fetches local files as its own unprivileged user.
+    chmod 755 "$WORK"
+    cp "$deb" "$WORK/"
+    local apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300)
+    trap '"${apt[@]}" remove -y varnolo >/dev/null 2>&1 || true; rm -rf "$WORK"' EXIT
+    "${apt[@]}" install -y --no-install-recommends "$WORK/$(basename "$deb")"
+
+    if [ "$VARNOLO_DEMO" = 1 ]; then
+        local status=0
+        env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/varnolo >"$WORK/demo.out" 2>"$WORK/demo.err" || status=$?
+        [ "$status" -eq 255 ] || fail "/usr/bin/varnolo without a display exited with $status, not 255"
+        [ "$(cat "$WORK/demo.out")" = "Failed to create GLFW window!" ] \
+            || fail "/usr/bin/varnolo without a display printed: $(cat "$WORK/demo.out")"
+        echo "/usr/bin/varnolo without a display: status 255, \"$(cat "$WORK/demo.out")\", on standard error:"
+        cat "$WORK/demo.err"
+        echo
+    fi
+
+    build_with_find_package "$WORK/cmake-build" "-O3 -march=native -ffp-contract=fast" /usr/lib/cmake/Varnolo
+    check_consumer_output "$WORK/cmake-build/varnolo_consumer"
+    (
+        unset PKG_CONFIG_PATH PKG_CONFIG_LIBDIR
+        build_with_pkg_config "$WORK/pkg-consumer" -O2 /usr
+    )
+    check_consumer_output "$WORK/pkg-consumer"
+
+    "${apt[@]}" remove -y varnolo
+    trap 'rm -rf "$WORK"' EXIT
+    if dpkg-query -W -f='${Status}' varnolo 2>/dev/null | grep -q "install ok installed"; then
+        fail "varnolo is still installed after apt-get remove"
+    fi
+    [ ! -e /usr/include/varnolo ] || fail "/usr/include/varnolo is left after removing the package"
+    echo "Installed, used and removed $(basename "$deb")"
+}
+
+case "${1:-}" in
+    install) run_install ;;
+    find-package) run_find_package "$2" ;;
+    pkg-config) run_pkg_config "$2" ;;
+    deb) run_deb ;;
+    deb-system) run_deb_system ;;
+    *) fail "unknown mode '${1:-}'" ;;
+esac
