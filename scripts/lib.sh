@@ -5,7 +5,8 @@ DEMO_PACKAGES=(build-essential cmake ninja-build pkg-config
                libglfw3-dev libglew-dev libgl1-mesa-dri libglx-mesa0
                xvfb xdotool x11-apps netpbm)
 # Further packages the tests need.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libx11-dev libxtst-dev dpkg-dev file)
+TEST_PACKAGES=(libgtest-dev libgmock-dev libx11-dev libxtst-dev dpkg-dev file
+               libbenchmark-dev libglm-dev libeigen3-dev)
 
 # Installs those of the given packages that are missing, with sudo when not root.
 install_missing_packages() {
