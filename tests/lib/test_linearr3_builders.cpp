@@ -13,7 +13,6 @@ namespace {
 const double kPi = 3.141592653589793;
 
 const double kQuarterTurnAboutZ[9] = {0, -1, 0, 1, 0, 0, 0, 0, 1};
-const double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
 // The map is a rotation (orthonormal, determinant 1) taking from's direction to to's.
 void expectRotationTurning(const RotationMapR3& r, const VectorR3& from, const VectorR3& to,
