@@ -300,7 +300,10 @@ RotationMapR3 RotateToMap(const VectorR3& fromVec, const VectorR3& toVec);
 // that turns the direction of fromVec into the direction of toVec. Vectors of
 // the same direction, and a zero vector, give the identity; opposite
 // directions (cross product shorter than 1e-40, negative dot product) give the
-// half-turn about the perpendicular GetOrtho gives for toVec's direction.
+// half-turn about the perpendicular GetOrtho gives for toVec's direction. The
+// threshold is absolute: nearly opposite vectors whose rounded cross product
+// is longer take the ordinary path, where that cross product, mostly
+// rounding, is the axis (as in RotateToMap).
 RotationMapR3 RotateToMapAnyLength(const VectorR3& fromVec, const VectorR3& toVec);
 
 // The affine map x ↦ L·x + t. Storage: the linear part by ROWS (m11, m12, m13,
@@ -331,8 +334,9 @@ public:
     AffineMapR3& Invert();
 
     // The linear part becomes the rotation RotationMapR3::SetRotate would give,
-    // the translation is untouched; returns the map. Assert the axis (lines 937
-    // for the angle form, 957 for the sine-cosine form).
+    // the translation is untouched; returns the map. Both assert
+    // |u.NormSq() - 1| < 2e-6 (line 937 for the angle form, 957 for the
+    // sine-cosine form).
     AffineMapR3& SetRotate(const VectorR3& u, double theta);
     AffineMapR3& SetRotate(const VectorR3& u, double sn, double cs);
     // RotationMapR3::ReNormalize on the linear part; returns the map.
