@@ -11,13 +11,23 @@
 # (VARNOLO_CONSUMER_DIR), where the fixtures keep the prefix and the .deb
 # (VARNOLO_FIXTURE_DIR), the tools (VARNOLO_CMAKE, VARNOLO_CPACK,
 # VARNOLO_GENERATOR, VARNOLO_MAKE_PROGRAM, VARNOLO_CXX), the public headers'
-# directory (VARNOLO_HEADER_DIR) and whether the demo was built (VARNOLO_DEMO).
+# directory (VARNOLO_HEADER_DIR), whether the demo was built (VARNOLO_DEMO)
+# and the install directories under the prefix (VARNOLO_LIBDIR,
+# VARNOLO_INCLUDEDIR, VARNOLO_CMAKEDIR, VARNOLO_PKGCONFIGDIR).
 set -euo pipefail
 
 readonly SKIPPED=77
 readonly PREFIX="$VARNOLO_FIXTURE_DIR/prefix"
 readonly DEB_DIR="$VARNOLO_FIXTURE_DIR/deb"
 readonly WARNINGS="-Wall -Wextra -Wpedantic -Werror"
+# The files every install holds, relative to the prefix, besides the demo.
+PACKAGE_FILES=("$VARNOLO_LIBDIR/libvarnolo_linear.a" "$VARNOLO_PKGCONFIGDIR/varnolo.pc"
+               "$VARNOLO_CMAKEDIR/VarnoloConfig.cmake" "$VARNOLO_CMAKEDIR/VarnoloConfigVersion.cmake"
+               "$VARNOLO_CMAKEDIR/VarnoloTargets.cmake")
+for header in "$VARNOLO_HEADER_DIR"/*.h; do
+    PACKAGE_FILES+=("$VARNOLO_INCLUDEDIR/varnolo/$(basename "$header")")
+done
+readonly PACKAGE_FILES
 
 fail() {
     echo "FAIL: $*" >&2
@@ -77,23 +87,21 @@ run_install() {
     rm -rf "$PREFIX"
     "$VARNOLO_CMAKE" --install "$VARNOLO_BUILD_DIR" --prefix "$PREFIX"
 
-    local header
-    for header in "$VARNOLO_HEADER_DIR"/*.h; do
-        cmp -s "$header" "$PREFIX/include/varnolo/$(basename "$header")" \
-            || fail "public header $(basename "$header") is not installed as it is in the sources"
-    done
-    [ "$(find "$PREFIX/include" -type f | wc -l)" -eq "$(find "$VARNOLO_HEADER_DIR" -maxdepth 1 -name '*.h' | wc -l)" ] \
-        || fail "the prefix holds headers that are not public: $(find "$PREFIX/include" -type f)"
-    local file
-    for file in lib/libvarnolo_linear.a lib/pkgconfig/varnolo.pc lib/cmake/Varnolo/VarnoloConfig.cmake \
-                lib/cmake/Varnolo/VarnoloConfigVersion.cmake lib/cmake/Varnolo/VarnoloTargets.cmake; do
+    local file header
+    for file in "${PACKAGE_FILES[@]}"; do
         [ -f "$PREFIX/$file" ] || fail "$file is not installed"
     done
+    for header in "$VARNOLO_HEADER_DIR"/*.h; do
+        cmp -s "$header" "$PREFIX/$VARNOLO_INCLUDEDIR/varnolo/$(basename "$header")" \
+            || fail "public header $(basename "$header") is not installed as it is in the sources"
+    done
+    [ "$(find "$PREFIX/$VARNOLO_INCLUDEDIR" -type f | wc -l)" -eq "$(find "$VARNOLO_HEADER_DIR" -maxdepth 1 -name '*.h' | wc -l)" ] \
+        || fail "the prefix holds headers that are not public: $(find "$PREFIX/$VARNOLO_INCLUDEDIR" -type f)"
     if [ "$VARNOLO_DEMO" = 1 ]; then
         [ -x "$PREFIX/bin/varnolo" ] || fail "the demo is not installed to bin/"
     fi
     # The consumer's own code keeps its own flags.
-    if grep -q INTERFACE_COMPILE_OPTIONS "$PREFIX"/lib/cmake/Varnolo/VarnoloTargets*.cmake; then
+    if grep -q INTERFACE_COMPILE_OPTIONS "$PREFIX/$VARNOLO_CMAKEDIR"/VarnoloTargets*.cmake; then
         fail "Varnolo::linear imposes compile options on its users"
     fi
 
@@ -128,20 +136,22 @@ CMAKE
 
 run_find_package() {
     make_work_dir
-    build_with_find_package "$WORK/build" "$1" "$PREFIX/lib/cmake/Varnolo" -DCMAKE_PREFIX_PATH="$PREFIX"
+    build_with_find_package "$WORK/build" "$1" "$PREFIX/$VARNOLO_CMAKEDIR" -DCMAKE_PREFIX_PATH="$PREFIX"
     check_consumer_output "$WORK/build/varnolo_consumer"
 }
 
 run_pkg_config() {
     make_work_dir
     # Only the test prefix is searched, whatever else the machine has installed.
-    PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig" build_with_pkg_config "$WORK/consumer" "$1" "$PREFIX"
+    PKG_CONFIG_LIBDIR="$PREFIX/$VARNOLO_PKGCONFIGDIR" build_with_pkg_config "$WORK/consumer" "$1" "$PREFIX"
     check_consumer_output "$WORK/consumer"
 }
 
 deb_file() {
     local debs=("$DEB_DIR"/*.deb)
-    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb in $DEB_DIR, found: ${debs[*]}"
+    if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+        fail "expected one .deb in $DEB_DIR, found: ${debs[*]}"
+    fi
     echo "${debs[0]}"
 }
 
@@ -165,19 +175,14 @@ run_deb() {
         grep -Eq '(^|, )libglew[0-9.]+( |,|$)' <<<"$depends" || fail "no dependency on GLEW's runtime package: $depends"
     fi
 
-    local contents expected
+    local contents expected=() path
     contents=$(dpkg-deb --contents "$deb" | awk '{ print $NF }')
-    expected=(./usr/lib/libvarnolo_linear.a ./usr/lib/pkgconfig/varnolo.pc
-              ./usr/lib/cmake/Varnolo/VarnoloConfig.cmake ./usr/lib/cmake/Varnolo/VarnoloConfigVersion.cmake
-              ./usr/lib/cmake/Varnolo/VarnoloTargets.cmake)
-    local header
-    for header in "$VARNOLO_HEADER_DIR"/*.h; do
-        expected+=("./usr/include/varnolo/$(basename "$header")")
+    for path in "${PACKAGE_FILES[@]}"; do
+        expected+=("./usr/$path")
     done
     if [ "$VARNOLO_DEMO" = 1 ]; then
         expected+=(./usr/bin/varnolo)
     fi
-    local path
     for path in "${expected[@]}"; do
         grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
     done
@@ -194,7 +199,7 @@ run_deb_system() {
         echo "A varnolo package is installed already; it is left alone: skipped"
         exit "$SKIPPED"
     fi
-    local deb
+    local deb file
     deb=$(deb_file)
     make_work_dir
     # apt fetches local files as its own unprivileged user.
@@ -215,7 +220,7 @@ run_deb_system() {
         echo
     fi
 
-    build_with_find_package "$WORK/cmake-build" "-O3 -march=native -ffp-contract=fast" /usr/lib/cmake/Varnolo
+    build_with_find_package "$WORK/cmake-build" "-O3 -march=native -ffp-contract=fast" "/usr/$VARNOLO_CMAKEDIR"
     check_consumer_output "$WORK/cmake-build/varnolo_consumer"
     (
         unset PKG_CONFIG_PATH PKG_CONFIG_LIBDIR
@@ -228,7 +233,9 @@ run_deb_system() {
     if dpkg-query -W -f='${Status}' varnolo 2>/dev/null | grep -q "install ok installed"; then
         fail "varnolo is still installed after apt-get remove"
     fi
-    [ ! -e /usr/include/varnolo ] || fail "/usr/include/varnolo is left after removing the package"
+    for file in "${PACKAGE_FILES[@]}"; do
+        [ ! -e "/usr/$file" ] || fail "/usr/$file is left after removing the package"
+    done
     echo "Installed, used and removed $(basename "$deb")"
 }
 
