@@ -95,6 +95,8 @@ TEST(LinearMapR4Translation, OverwritesEverythingAndReturnsTheMap)
     expectEntries(m, expected);
 }
 
+namespace {
+
 struct OrthoCase {
     const char* name;
     double left, right, bottom, top, near, far;
@@ -102,6 +104,8 @@ struct OrthoCase {
 };
 
 class LinearMapR4Orthographic : public testing::TestWithParam<OrthoCase> {};
+
+} // namespace
 
 TEST_P(LinearMapR4Orthographic, GivesTheReciprocalFormBits)
 {
