@@ -3,6 +3,10 @@
 // Helpers shared by the linearr4 tests: bit-for-bit comparisons (so that -0
 // and +0, and the last bit, count), reference arithmetic written out in the
 // test, and a seeded generator whose values are the same everywhere.
+//
+// The tables of expected bits in these tests were worked out outside C++,
+// step by step in the documented order, in plain double arithmetic (every
+// product and sum rounded on its own).
 
 #include "linearr4.h"
 

@@ -49,6 +49,11 @@ struct DeathCase {
     const char* expression;
 };
 
+void PrintTo(const DeathCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class LinearR4AssertionDeathTest : public testing::TestWithParam<DeathCase> {
 protected:
     void SetUp() override { testing::FLAGS_gtest_death_test_style = "threadsafe"; }

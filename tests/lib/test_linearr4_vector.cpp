@@ -73,6 +73,11 @@ struct DotCase {
     double dot;
 };
 
+void PrintTo(const DotCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class VectorR4Dot : public testing::TestWithParam<DotCase> {};
 
 TEST_P(VectorR4Dot, SumsLeftToRightWithoutFusing)
@@ -115,6 +120,11 @@ struct ProjectCase {
     VectorR4 u, v, expected;
 };
 
+void PrintTo(const ProjectCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class VectorR4ProjectPerpUnitDiff : public testing::TestWithParam<ProjectCase> {};
 
 TEST_P(VectorR4ProjectPerpUnitDiff, SubtractsVFirst)
@@ -144,6 +154,11 @@ struct RotateUnitCase {
     const char* name;
     VectorR4 start, dir, expected;
 };
+
+void PrintTo(const RotateUnitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class VectorR4RotateUnitInDirection : public testing::TestWithParam<RotateUnitCase> {};
 
