@@ -172,6 +172,8 @@ TEST(LinearMapR4Product, WithItselfReadsTheRowsAlreadyReplaced)
     expectRows(a, rows);
 }
 
+namespace {
+
 struct InverseCase {
     const char* name;
     double rows[16];
@@ -185,6 +187,8 @@ void PrintTo(const InverseCase& c, std::ostream* os)
 }
 
 class LinearMapR4Inverse : public testing::TestWithParam<InverseCase> {};
+
+} // namespace
 
 TEST_P(LinearMapR4Inverse, DeterminantInverseInvertAndSolveAgree)
 {

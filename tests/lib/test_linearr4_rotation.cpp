@@ -79,6 +79,8 @@ TEST(RotationMapR4NormalizeApprox, ScalesByTheFirstOrderFactor)
     EXPECT_BITS(w, 0.5074245000000001);
 }
 
+namespace {
+
 struct ReNormalizeCase {
     const char* name;
     double rows[16];
@@ -91,6 +93,8 @@ void PrintTo(const ReNormalizeCase& c, std::ostream* os)
 }
 
 class RotationMapR4ReNormalize : public testing::TestWithParam<ReNormalizeCase> {};
+
+} // namespace
 
 TEST_P(RotationMapR4ReNormalize, TakesOneSymmetricStep)
 {
@@ -159,6 +163,8 @@ TEST(RotationMapR4ReNormalize, SquaresTheErrorOfANearRotation)
     }
 }
 
+namespace {
+
 struct CompletionCase {
     const char* name;
     int numGiven;
@@ -172,6 +178,8 @@ void PrintTo(const CompletionCase& c, std::ostream* os)
 }
 
 class RotationMapR4CompleteRotation : public testing::TestWithParam<CompletionCase> {};
+
+} // namespace
 
 TEST_P(RotationMapR4CompleteRotation, FillsTheMissingColumns)
 {
@@ -380,6 +388,8 @@ TEST(RotationMapR4CompleteRotation, GivesARotationKeepingTheGivenColumns)
     }
 }
 
+namespace {
+
 struct SetRotateCase {
     const char* name;
     double c, s, x, y, z;
@@ -392,6 +402,8 @@ void PrintTo(const SetRotateCase& c, std::ostream* os)
 }
 
 class RotationMapR4SetRotate : public testing::TestWithParam<SetRotateCase> {};
+
+} // namespace
 
 TEST_P(RotationMapR4SetRotate, OverwritesAllSixteenEntries)
 {
@@ -444,6 +456,8 @@ TEST(RotationMapR4SetRotate, IsARotationFixingItsAxis)
     }
 }
 
+namespace {
+
 struct RotateToCase {
     const char* name;
     VectorR4 from, to;
@@ -456,6 +470,8 @@ void PrintTo(const RotateToCase& c, std::ostream* os)
 }
 
 class RotationMapR4RotateToMap : public testing::TestWithParam<RotateToCase> {};
+
+} // namespace
 
 TEST_P(RotationMapR4RotateToMap, BuildsThePlaneRotation)
 {

@@ -67,6 +67,8 @@ TEST(VectorR4Arithmetic, DivisionMultipliesByOneReciprocal)
     expectVector(VectorR4(1, -1, 0, 2) / 0.0, kInf, -kInf, kNaN, kInf);
 }
 
+namespace {
+
 struct DotCase {
     const char* name;
     VectorR4 u, v;
@@ -79,6 +81,8 @@ void PrintTo(const DotCase& c, std::ostream* os)
 }
 
 class VectorR4Dot : public testing::TestWithParam<DotCase> {};
+
+} // namespace
 
 TEST_P(VectorR4Dot, SumsLeftToRightWithoutFusing)
 {
@@ -115,6 +119,8 @@ TEST(VectorR4Length, NormSqNormAndNormalize)
     expectVector(zero, kNaN, kNaN, kNaN, kNaN);
 }
 
+namespace {
+
 struct ProjectCase {
     const char* name;
     VectorR4 u, v, expected;
@@ -126,6 +132,8 @@ void PrintTo(const ProjectCase& c, std::ostream* os)
 }
 
 class VectorR4ProjectPerpUnitDiff : public testing::TestWithParam<ProjectCase> {};
+
+} // namespace
 
 TEST_P(VectorR4ProjectPerpUnitDiff, SubtractsVFirst)
 {
@@ -150,6 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                              -4.9999999987559995e-08, 1.5000000001819114e-07)}),
     [](const testing::TestParamInfo<ProjectCase>& info) { return info.param.name; });
 
+namespace {
+
 struct RotateUnitCase {
     const char* name;
     VectorR4 start, dir, expected;
@@ -161,6 +171,8 @@ void PrintTo(const RotateUnitCase& c, std::ostream* os)
 }
 
 class VectorR4RotateUnitInDirection : public testing::TestWithParam<RotateUnitCase> {};
+
+} // namespace
 
 TEST_P(VectorR4RotateUnitInDirection, MovesAlongTheGreatCircle)
 {
