@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -82,11 +83,17 @@ pid_t spawnProcess(const SpawnOptions& options)
     const std::string stdoutPath = options.stdoutPath.empty() ? "/dev/null" : options.stdoutPath;
     const std::string stderrPath = options.stderrPath.empty() ? "/dev/null" : options.stderrPath;
 
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) {
         throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
     }
     if (pid == 0) {
+        // A test killed by its time-out must not leave servers or programs behind.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) {
+            _exit(125);
+        }
         if (options.passedFd >= 0 && options.passedFd != 3) {
             dup2(options.passedFd, 3);
         }

@@ -64,8 +64,8 @@ DemoSession::DemoSession(const std::vector<std::string>& extraEnvironment)
         ++number;
         const std::size_t end = text.find('\n', start);
         if (end == std::string::npos) {
-            return ::testing::AssertionFailure() << "line " << number << " is missing or has no line end; the output was:\n"
-                                                 << text;
+            return ::testing::AssertionFailure()
+                   << "line " << number << " is missing or has no line end; the output was:\n" << text;
         }
         const std::string line = text.substr(start, end - start);
         if (!std::regex_match(line, std::regex(shape))) {

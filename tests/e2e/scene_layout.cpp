@@ -126,7 +126,9 @@ void checkExtent(const RgbImage& image, Report& report)
     if (std::fabs(width - height) > 2) {
         report.fail(box.str() + ": not square (" + std::to_string(width) + " by " + std::to_string(height) + ")");
     }
-    if (std::fabs((left + right) / 2 - image.width / 2.0) > 2 || std::fabs((top + bottom) / 2 - image.height / 2.0) > 2) {
+    const double offCentreX = (left + right) / 2 - image.width / 2.0;
+    const double offCentreY = (top + bottom) / 2 - image.height / 2.0;
+    if (std::fabs(offCentreX) > 2 || std::fabs(offCentreY) > 2) {
         report.fail(box.str() + ": not centred on " + std::to_string(image.width / 2.0) + ", " +
                     std::to_string(image.height / 2.0));
     }

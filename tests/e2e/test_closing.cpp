@@ -44,10 +44,14 @@ TEST_P(CloseKey, EndsTheProgramWithStatusZero)
     DemoSession session;
     ASSERT_TRUE(session.waitForScene(800, 600));
     ASSERT_TRUE(session.focusWindow());
-    for (const auto& chord : GetParam().chords) {
-        session.x.typeChord(chord);
+    const auto& chords = GetParam().chords;
+    for (std::size_t k = 0; k + 1 < chords.size(); ++k) {
+        session.x.typeChord(chords[k]);
     }
+    // Held down, not released: pressing is what must close.
+    session.x.pressKeys(chords.back());
     expectCleanExit(session);
+    session.x.releaseKeys(chords.back());
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, CloseKey,

@@ -52,7 +52,7 @@ TEST(ResizeSequence, EachResizeReplacesTheProjection)
     ASSERT_TRUE(session.waitForScene(800, 600));
     for (const WindowSize size : {WindowSize{1000, 500}, WindowSize{500, 900}, WindowSize{800, 600}}) {
         session.x.resize(session.window, size.width, size.height);
-        EXPECT_TRUE(session.waitForScene(size.width, size.height));
+        ASSERT_TRUE(session.waitForScene(size.width, size.height));
     }
     expectCleanExitOnEscape(session);
 }

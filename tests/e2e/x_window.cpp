@@ -177,20 +177,41 @@ bool XConnection::focus(Window window)
     return focused == window;
 }
 
-void XConnection::typeChord(const std::vector<unsigned long>& keysyms)
+namespace {
+
+std::vector<KeyCode> keyCodes(Display* display, const std::vector<unsigned long>& keysyms)
 {
     std::vector<KeyCode> codes;
     for (unsigned long keysym : keysyms) {
-        const KeyCode code = XKeysymToKeycode(display_, keysym);
+        const KeyCode code = XKeysymToKeycode(display, keysym);
         if (code == 0) {
-            throw std::runtime_error(std::string("no key code for keysym ") +
-                                     (XKeysymToString(keysym) ? XKeysymToString(keysym) : "?"));
+            const char* name = XKeysymToString(keysym);
+            throw std::runtime_error(std::string("no key code for keysym ") + (name != nullptr ? name : "?"));
         }
         codes.push_back(code);
     }
-    for (KeyCode code : codes) {
+    return codes;
+}
+
+} // namespace
+
+void XConnection::typeChord(const std::vector<unsigned long>& keysyms)
+{
+    pressKeys(keysyms);
+    releaseKeys(keysyms);
+}
+
+void XConnection::pressKeys(const std::vector<unsigned long>& keysyms)
+{
+    for (KeyCode code : keyCodes(display_, keysyms)) {
         XTestFakeKeyEvent(display_, code, True, CurrentTime);
     }
+    XSync(display_, False);
+}
+
+void XConnection::releaseKeys(const std::vector<unsigned long>& keysyms)
+{
+    const std::vector<KeyCode> codes = keyCodes(display_, keysyms);
     for (auto code = codes.rbegin(); code != codes.rend(); ++code) {
         XTestFakeKeyEvent(display_, *code, False, CurrentTime);
     }

@@ -48,6 +48,8 @@ public:
     // Presses the keys in order through XTEST, then releases them in reverse
     // order, e.g. {XK_Shift_L, XK_x} for Shift+x.
     void typeChord(const std::vector<unsigned long>& keysyms);
+    void pressKeys(const std::vector<unsigned long>& keysyms);
+    void releaseKeys(const std::vector<unsigned long>& keysyms); // in reverse order
 
     void resize(Window window, int width, int height);
 
