@@ -1,0 +1,14 @@
+#pragma once
+
+#include "record.h"
+
+// Each adds the lines of one part of the library to the record.
+void addScalarCases(Record& out);
+void addR3Cases(Record& out);
+void addR4Cases(Record& out);
+
+// The values the library's documentation gives to the last digit, as lines.
+void addDocumentedCases(Record& out);
+// Compares those values with the documented ones; prints every mismatch and
+// returns their number.
+int checkDocumentedValues();
