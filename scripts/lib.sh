@@ -6,7 +6,10 @@ DEMO_PACKAGES=(build-essential cmake ninja-build pkg-config
                xvfb xdotool x11-apps netpbm)
 # Further packages the tests need.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libx11-dev libxtst-dev dpkg-dev file
-               libbenchmark-dev libglm-dev libeigen3-dev)
+               libbenchmark-dev libglm-dev libeigen3-dev
+               # the reproducibility matrix: a second compiler, an aarch64
+               # cross compiler and its disassembler, and the emulator it runs under
+               clang-14 g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user)
 
 # Installs those of the given packages that are missing, with sudo when not root.
 install_missing_packages() {
