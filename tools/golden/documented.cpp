@@ -13,7 +13,8 @@
 // The values the library's documentation gives for particular inputs, each
 // to the last digit. An expected value is a decimal literal (compared bit for
 // bit with the double it reads as), "-0" or "+0" (a zero of that sign), "0"
-// (a zero of either sign, where the documentation does not say), "nan", or
+// (a zero of either sign, where the documentation does not say), "nan",
+// "inf" or "-inf", or
 // "~x" (within 4 units in the last place of x, where the documentation says
 // "up to rounding"). Booleans are 1 and 0.
 
@@ -102,6 +103,7 @@ std::vector<Documented> table()
         {"nan", "2"});
     add("Max(+0,-0) Max(-0,+0)", [] { return Values{Max(lit(0.0), -0.0), Max(lit(-0.0), 0.0)}; },
         {"-0", "+0"});
+    add("Square(NaN)", [] { return Values{Square(lit(NAN))}; }, {"nan"});
 
     add("VectorR3() SetUnitX SetUnitY",
         [] {
@@ -285,6 +287,15 @@ std::vector<Documented> table()
             return of(r);
         },
         {"1", "0", "0", "0", "1", "0", "0", "0", "1"});
+    add("RotationMapR3 ReNormalize of I and of 2I",
+        [] {
+            RotationMapR3 a;
+            a.ReNormalize();
+            RotationMapR3 b(2.0, 0.0, 0.0, 0.0, 2.0, 0.0, 0.0, 0.0, 2.0);
+            b.ReNormalize();
+            return join(of(a), of(b));
+        },
+        {"1", "0", "0", "0", "1", "0", "0", "0", "1", "-1", "0", "0", "0", "-1", "0", "0", "0", "-1"});
     add("RotationAngle of I and diag(1,-1,-1)",
         [] {
             return Values{RotationMapR3().RotationAngle(),
@@ -421,6 +432,23 @@ std::vector<Documented> table()
             return Values{m.m14};
         },
         {"2.333333333333333"});
+    add("SetTranslation(1,2,3) applied to (0,0,0,1)",
+        [] {
+            LinearMapR4 m;
+            m.SetTranslation(1.0, 2.0, 3.0);
+            return of(m * VectorR4(0.0, 0.0, 0.0, 1.0));
+        },
+        {"1", "2", "3", "1"});
+    add("CopyToFloats beyond the float range",
+        [] {
+            LinearMapR4 m(Matrix4x4::Identity);
+            m.m21 = 1e300;
+            m.m31 = -1e300;
+            float f[16];
+            m.CopyToFloats(f);
+            return Values{static_cast<double>(f[1]), static_cast<double>(f[2])};
+        },
+        {"inf", "-inf"});
 
     add("VectorR4() and dot, norms of (1,2,3,4), (1,1,1,1)",
         [] {
@@ -550,6 +578,14 @@ std::vector<Documented> table()
         },
         {"1", "0", "0", "0", "0", "1", "0", "0", "0", "0", "1", "0", "0", "0", "0", "1", //
          "0.9993960000000001", "0", "0", "0", "0", "1", "0", "0", "0", "0", "1", "0", "0", "0", "0", "1"});
+    add("RotationMapR4 ReNormalize of a signed permutation",
+        [] {
+            RotationMapR4 r;
+            r.Set(LinearMapR4(0.0, 1.0, 0.0, 0.0, -1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, -1.0, 0.0, 0.0, 1.0, 0.0));
+            r.ReNormalize();
+            return of(r);
+        },
+        {"0", "1", "0", "0", "-1", "0", "0", "0", "0", "0", "0", "-1", "0", "0", "1", "0"});
     add("RotationMapR4 SetRotate(0,1,0,0,2)",
         [] {
             RotationMapR4 r;
@@ -592,6 +628,9 @@ bool matches(double value, const char* expected)
     if (e == "nan") {
         return std::isnan(value);
     }
+    if (e == "inf" || e == "-inf") {
+        return std::isinf(value) && std::signbit(value) == (e[0] == '-');
+    }
     if (e == "0") {
         return value == 0.0;
     }
@@ -614,9 +653,9 @@ bool matches(double value, const char* expected)
 
 void addDocumentedCases(Record& out)
 {
-    int i = 0;
+    // Numbered 0 and told apart by name, so that adding a value adds one line.
     for (const Documented& d : table()) {
-        out.line("documented", i++, " \"" + std::string(d.name) + "\"", fields(d.compute()));
+        out.line("documented", 0, " \"" + std::string(d.name) + "\"", fields(d.compute()));
     }
 }
 

@@ -5,7 +5,8 @@
 #   g++ and clang++-14 at -O0, -O2 and -O3 -march=native (unit tests too),
 #   aarch64 g++ at -O2 and -O3, run under qemu-user (library and tool only),
 #   a program that adds the library to its own build with
-#   -O3 -march=native -ffp-contract=fast.
+#   -O3 -march=native -ffp-contract=fast,
+#   and the g++ -O2 tool once more with glibc's non-FMA C-library functions.
 # In the -O3 builds the library's object code must hold no fused multiply-add.
 # NaN signs are not compared (see tools/golden/CMakeLists.txt); every other
 # bit is.
@@ -30,7 +31,7 @@ while [ $# -gt 0 ]; do
     --work) work=$2; shift 2 ;;
     --keep) keep=1; shift ;;
     --list) printf '%s\n' "${all_configs[@]}"; exit 0 ;;
-    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,/^set -euo/s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) configs+=("$1"); shift ;;
     esac
 done
@@ -80,6 +81,27 @@ check_no_fma() {
     echo "[$name] object code: no fused multiply-add in $(basename "$archive")"
 }
 
+# glibc on x86-64 picks FMA-built variants of sin, cos, tan, atan2, exp and
+# log at run time where the processor has FMA, and those round some inputs
+# differently in the last bit from the variants it uses elsewhere: the one
+# limit of the promise. Here the tool runs with the other variants, and must
+# differ from the golden file in exactly these C-library lines and nothing else.
+libm_without_fma_differs=("C.log 33")
+
+check_libm_without_fma() {
+    local name=$1 tool=$2 report differing
+    report=$(GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA "$tool" --check "$golden" \
+                 --default-nan-any-sign || true)
+    differing=$(printf '%s\n' "$report" | sed -n 's/^- \([^ ]* [0-9]*\):.*/\1/p')
+    if [ "$differing" != "$(printf '%s\n' "${libm_without_fma_differs[@]}")" ]; then
+        echo "[$name] C library without FMA: expected to differ in only" \
+             "${libm_without_fma_differs[*]}, but:"
+        printf '%s\n' "$report" | head -40
+        return 1
+    fi
+    echo "[$name] C library without FMA: differs, as recorded, only in $differing"
+}
+
 x86_fma='vfn?m(add|sub)'
 arm_fma='\s(fn?madd|fn?msub|fmla|fmls)\s'
 
@@ -115,6 +137,9 @@ run_x86() {
         "$dir/tests/lib/linear_death_tests_ndebug" --gtest_brief=1 >"$dir.death.log" 2>&1 ||
             { tail -40 "$dir.death.log"; return 1; }
         echo "[$name] death tests with NDEBUG: $(grep -E '^\[  PASSED  \]' "$dir.death.log")"
+    fi
+    if [ "$name" = gcc-O2 ]; then
+        check_libm_without_fma "$name" "$dir/tools/golden/varnolo_golden" || return 1
     fi
     case "$flags" in
     *-march=native*)
