@@ -5,7 +5,7 @@
 #   g++ and clang++-14 at -O0, -O2 and -O3 -march=native (unit tests too),
 #   aarch64 g++ at -O2 and -O3, run under qemu-user (library and tool only),
 #   a program that adds the library to its own build with
-#   -O3 -march=native -ffp-contract=fast,
+#   -O3 -march=native -ffp-contract=fast, without and with -flto,
 #   and the g++ -O2 tool once more with glibc's non-FMA C-library functions.
 # In the -O3 builds the library's object code must hold no fused multiply-add.
 # NaN signs are not compared (see tools/golden/CMakeLists.txt); every other
@@ -24,7 +24,7 @@ keep=0
 jobs=$(nproc)
 
 all_configs=(gcc-O0 gcc-O2 gcc-O3-native clang-O0 clang-O2 clang-O3-native
-             aarch64-O2 aarch64-O3 consumer-O3-native)
+             aarch64-O2 aarch64-O3 consumer-O3-native consumer-O3-native-lto)
 configs=()
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -62,17 +62,23 @@ check_probe() {
     mkdir -p "$dir"
     printf 'double f(double a, double b, double c) { return a * b + c; }\n' >"$dir/probe.cpp"
     "$compiler" -O2 $flags -ffp-contract=fast -c "$dir/probe.cpp" -o "$dir/probe.o"
-    if ! "$objdump_tool" -d "$dir/probe.o" | grep -qE "$pattern"; then
+    if ! grep -qE "$pattern" <<<"$("$objdump_tool" -d "$dir/probe.o")"; then
         echo "repro-matrix: $objdump_tool shows no fused instruction in a fused probe" >&2
         return 1
     fi
 }
 
-# No fused multiply-add in the library archive.
+# No fused multiply-add in the library archive, which must hold machine code
+# (objects left for link-time optimisation hold none, and would pass).
 check_no_fma() {
     local name=$1 archive=$2 objdump_tool=$3 pattern=$4
-    local found
-    found=$("$objdump_tool" -d "$archive" | grep -E "$pattern" || true)
+    local found disassembly
+    disassembly=$("$objdump_tool" -d "$archive")
+    if ! grep -qE '\s(v?mulsd|fmul)\s' <<<"$disassembly"; then
+        echo "[$name] $(basename "$archive") holds no floating-point machine code to check"
+        return 1
+    fi
+    found=$(grep -E "$pattern" <<<"$disassembly" || true)
     if [ -n "$found" ]; then
         echo "[$name] fused multiply-add in $(basename "$archive"):"
         echo "$found" | head -20
@@ -195,6 +201,7 @@ run_one() {
     aarch64-O2) run_aarch64 "$1" "-O2" ;;
     aarch64-O3) run_aarch64 "$1" "-O3" ;;
     consumer-O3-native) run_consumer "$1" "-O3 -march=native -ffp-contract=fast" ;;
+    consumer-O3-native-lto) run_consumer "$1" "-O3 -march=native -ffp-contract=fast -flto=auto" ;;
     *) echo "repro-matrix: unknown configuration $1 (see --list)" >&2; return 2 ;;
     esac
 }
