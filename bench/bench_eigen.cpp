@@ -6,6 +6,12 @@
 #include "bench_inputs.h"
 #include "bench_results.h"
 
+// g++ 12 reports uninitialised lanes inside Eigen's AVX-512 code under
+// -march=native, at the places where it is inlined into this file.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include <Eigen/Dense>
 #include <Eigen/Geometry>
 

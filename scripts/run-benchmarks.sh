@@ -33,7 +33,8 @@ if command -v taskset >/dev/null; then
 fi
 RESULTS="$BUILD_DIR/bench-results.csv"
 "${PIN[@]}" "$BUILD_DIR/bench/varnolo_bench" --benchmark_format=csv \
-    --benchmark_repetitions="$REPETITIONS" --benchmark_report_aggregates_only=true \
+    --benchmark_repetitions="$REPETITIONS" --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true \
     >"$RESULTS" 2>"$BUILD_DIR/bench-context.txt"
 
 CXX_VERSION=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$BUILD_DIR/CMakeCache.txt")
@@ -72,7 +73,8 @@ awk -F, '
     {
         name = $1
         gsub(/"/, "", name)
-        if (name !~ /_median$/) {
+        # With one repetition there are no aggregates, only the plain runs.
+        if (name ~ /_(mean|stddev|cv)$/) {
             next
         }
         sub(/_median$/, "", name)
@@ -87,6 +89,10 @@ awk -F, '
         print "| --- | ---: | ---: | ---: | ---: |"
         for (k = 1; k in order; ++k) {
             row = order[k]
+            if (!((row, "Varnolo") in ns && (row, "GLM") in ns && (row, "Eigen") in ns)) {
+                printf "| %s | missing | | | |\n", title[row]
+                continue
+            }
             v = ns[row, "Varnolo"]; g = ns[row, "GLM"]; e = ns[row, "Eigen"]
             best = (g < e) ? g : e
             printf "| %s | %.2f | %.2f | %.2f | %.2f |\n", title[row], v, g, e, v / best
