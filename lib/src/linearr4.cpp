@@ -1,6 +1,7 @@
 #include "linearr4.h"
 
 #include "linear_assert.h"
+#include "math_constants.h"
 
 #include <cmath>
 #include <ostream>
@@ -281,6 +282,15 @@ double expandRow1(const LinearMapR4& A, const RowMinors& M1)
     return ((A.m11 * M1.n1 - A.m12 * M1.n2) + A.m13 * M1.n3) - A.m14 * M1.n4;
 }
 
+// (-m)·K. The negated minor goes through a volatile so that it stays apart
+// from the product: g++ for aarch64 folds (-m)·K into one negated multiply,
+// -(m·K), and a NaN result then comes out with the other sign.
+double negatedTimes(double m, double K)
+{
+    volatile double negated = -m;
+    return negated * K;
+}
+
 } // namespace
 
 double LinearMapR4::Determinant() const
@@ -305,10 +315,10 @@ LinearMapR4 LinearMapR4::Inverse() const
     const double K = 1.0 / expandRow1(*this, M1);
 
     // Entry (i, j) is the cofactor of (j, i) times K.
-    return LinearMapR4(M1.n1 * K, (-M1.n2) * K, M1.n3 * K, (-M1.n4) * K,
-                       (-M2.n1) * K, M2.n2 * K, (-M2.n3) * K, M2.n4 * K,
-                       M3.n1 * K, (-M3.n2) * K, M3.n3 * K, (-M3.n4) * K,
-                       (-M4.n1) * K, M4.n2 * K, (-M4.n3) * K, M4.n4 * K);
+    return LinearMapR4(M1.n1 * K, negatedTimes(M1.n2, K), M1.n3 * K, negatedTimes(M1.n4, K),
+                       negatedTimes(M2.n1, K), M2.n2 * K, negatedTimes(M2.n3, K), M2.n4 * K,
+                       M3.n1 * K, negatedTimes(M3.n2, K), M3.n3 * K, negatedTimes(M3.n4, K),
+                       negatedTimes(M4.n1, K), M4.n2 * K, negatedTimes(M4.n3, K), M4.n4 * K);
 }
 
 LinearMapR4& LinearMapR4::Invert()
