@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <type_traits>
 #include <utility>
 
@@ -281,6 +282,32 @@ INSTANTIATE_TEST_SUITE_P(
                     {-kInf, kInf, kInf, -kInf, kInf, -kInf, -kInf, kInf, kNaN, kNaN, kNaN, kNaN,
                      kNaN, kNaN, kNaN, kNaN}}),
     [](const testing::TestParamInfo<InverseCase>& info) { return info.param.name; });
+
+// Only m11 is a NaN, so K = 1/det is that NaN, while the minors behind row 1
+// and column 1 of the inverse leave m11 out and stay finite: those seven
+// entries, (-M)·K as much as M·K, are K itself. Folding the minus into the
+// product, -(M·K), as g++ for aarch64 does with one negated multiply, flips
+// the sign of (1, 2), (1, 4), (2, 1) and (4, 1). The other nine entries
+// multiply two NaNs, and where their signs differ the hardware operand order
+// picks the result.
+TEST(LinearMapR4Inverse, ANaNReciprocalKeepsItsSignInRowAndColumnOne)
+{
+    for (const double nan : {kNaN, -kNaN}) {
+        SCOPED_TRACE(std::signbit(nan) ? "negative NaN" : "positive NaN");
+        const auto expectThatNaN = [nan](const Matrix4x4& m) {
+            for (int k = 1; k <= 4; ++k) {
+                for (const double e : {r4test::entry(m, 1, k), r4test::entry(m, k, 1)}) {
+                    EXPECT_TRUE(std::isnan(e) && std::signbit(e) == std::signbit(nan))
+                        << "row 1 or column 1, index " << k << ": " << e;
+                }
+            }
+        };
+        const LinearMapR4 a = fromRows({nan, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+        expectThatNaN(a.Inverse());
+        LinearMapR4 inverted = a;
+        expectThatNaN(inverted.Invert());
+    }
+}
 
 TEST(LinearMapR4Inverse, TimesTheMapIsTheIdentity)
 {
