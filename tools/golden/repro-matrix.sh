@@ -21,7 +21,11 @@ src=$(cd "$here/../.." && pwd)
 golden="$src/tests/golden/golden-bits.txt"
 work="${TMPDIR:-/tmp}/varnolo-repro-matrix"
 keep=0
-jobs=$(nproc)
+# Two configurations at a time: while one links, runs its tests or sits in
+# the emulator, the other compiles. They share the processors between them.
+parallel=2
+jobs=$(( $(nproc) / parallel ))
+[ "$jobs" -ge 1 ] || jobs=1
 
 all_configs=(gcc-O0 gcc-O2 gcc-O3-native clang-O0 clang-O2 clang-O3-native
              aarch64-O2 aarch64-O3 consumer-O3-native consumer-O3-native-lto)
@@ -57,8 +61,8 @@ start_all=$(date +%s)
 # A fused instruction must show up in this probe, or the object-code check
 # below would pass on a disassembler that names them differently.
 check_probe() {
-    local compiler=$1 objdump_tool=$2 pattern=$3 flags=$4
-    local dir="$work/probe"
+    local name=$1 compiler=$2 objdump_tool=$3 pattern=$4 flags=$5
+    local dir="$work/$name-probe"
     mkdir -p "$dir"
     printf 'double f(double a, double b, double c) { return a * b + c; }\n' >"$dir/probe.cpp"
     "$compiler" -O2 $flags -ffp-contract=fast -c "$dir/probe.cpp" -o "$dir/probe.o"
@@ -149,7 +153,7 @@ run_x86() {
     fi
     case "$flags" in
     *-march=native*)
-        check_probe "$compiler" objdump "$x86_fma" -march=native || return 1
+        check_probe "$name" "$compiler" objdump "$x86_fma" -march=native || return 1
         check_no_fma "$name" "$dir/lib/libvarnolo_linear.a" objdump "$x86_fma" || return 1
         ;;
     esac
@@ -171,7 +175,7 @@ run_aarch64() {
     local tool=(qemu-aarch64 -L "$sysroot" "$dir/tools/golden/varnolo_golden")
     "${tool[@]}" --check "$golden" --default-nan-any-sign | sed "s/^/[$name] /" || return 1
     "${tool[@]}" --documented | tail -1 | sed "s/^/[$name] /" || return 1
-    check_probe aarch64-linux-gnu-g++ aarch64-linux-gnu-objdump "$arm_fma" "" || return 1
+    check_probe "$name" aarch64-linux-gnu-g++ aarch64-linux-gnu-objdump "$arm_fma" "" || return 1
     check_no_fma "$name" "$dir/lib/libvarnolo_linear.a" aarch64-linux-gnu-objdump "$arm_fma" || return 1
 }
 
@@ -208,19 +212,37 @@ run_one() {
 
 # set -e does not apply inside a function called as a condition, so every
 # check above ends in "|| return 1".
-for config in "${configs[@]}"; do
+run_logged() {
+    local config=$1 start
     start=$(date +%s)
-    if run_one "$config"; then
-        echo "[$config] passed in $(( $(date +%s) - start )) s"
+    if run_one "$config" >"$work/$config.log" 2>&1; then
+        echo "[$config] passed in $(( $(date +%s) - start )) s" >>"$work/$config.log"
+        touch "$work/$config.passed"
     else
-        echo "[$config] FAILED"
-        failures+=("$config")
+        echo "[$config] FAILED" >>"$work/$config.log"
     fi
+}
+
+trap 'kill $(jobs -p) 2>/dev/null || true' INT TERM
+running=0
+for config in "${configs[@]}"; do
+    rm -f "$work/$config.passed"
+    if [ "$running" -ge "$parallel" ]; then
+        wait -n || true
+        running=$((running - 1))
+    fi
+    run_logged "$config" &
+    running=$((running + 1))
+done
+wait
+for config in "${configs[@]}"; do
+    cat "$work/$config.log"
+    [ -e "$work/$config.passed" ] || failures+=("$config")
 done
 
 if [ "$keep" -eq 0 ] && [ ${#failures[@]} -eq 0 ]; then
     rm -rf "$work"
 fi
 echo "reproducibility matrix: ${#configs[@]} configurations, ${#failures[@]} failed" \
-     "(${failures[*]:-none}), $(( $(date +%s) - start_all )) s on $jobs cores"
+     "(${failures[*]:-none}), $(( $(date +%s) - start_all )) s on $(nproc) cores"
 [ ${#failures[@]} -eq 0 ]
