@@ -300,10 +300,12 @@ RotationMapR3 RotateToMap(const VectorR3& fromVec, const VectorR3& toVec);
 // that turns the direction of fromVec into the direction of toVec. Vectors of
 // the same direction, and a zero vector, give the identity; opposite
 // directions (cross product shorter than 1e-40, negative dot product) give the
-// half-turn about the perpendicular GetOrtho gives for toVec's direction. The
-// threshold is absolute: nearly opposite vectors whose rounded cross product
-// is longer take the ordinary path, where that cross product, mostly
-// rounding, is the axis (as in RotateToMap).
+// half-turn about the perpendicular GetOrtho gives for toVec's direction, also
+// for vectors so short or so long that their dot product or toVec's squared
+// length would underflow or overflow (both are taken of copies rescaled by
+// powers of two). The threshold is absolute: nearly opposite vectors whose
+// rounded cross product is longer take the ordinary path, where that cross
+// product, mostly rounding, is the axis (as in RotateToMap).
 RotationMapR3 RotateToMapAnyLength(const VectorR3& fromVec, const VectorR3& toVec);
 
 // The affine map x ↦ L·x + t. Storage: the linear part by ROWS (m11, m12, m13,

@@ -109,6 +109,20 @@ VectorR3 halfTurnAxis(const M& m)
     return u;
 }
 
+// v times the power of two that brings its largest component into [1, 2).
+// The scaling is exact, so directions and signs survive it bit for bit, and
+// squared lengths neither overflow nor underflow afterwards. The zero vector
+// (and one with a non-finite component) is returned as it is.
+VectorR3 scaledNearUnit(const VectorR3& v)
+{
+    const double m = v.MaxAbs();
+    if (m == 0.0 || !std::isfinite(m)) {
+        return v;
+    }
+    const int e = std::ilogb(m);
+    return VectorR3(std::ldexp(v.x, -e), std::ldexp(v.y, -e), std::ldexp(v.z, -e));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- VectorR3
@@ -694,8 +708,13 @@ RotationMapR3 RotateToMapAnyLength(const VectorR3& fromVec, const VectorR3& toVe
     const double n = crossVec.Norm();
     if (n < 1.0e-40) {
         // Parallel, or a zero vector (whose dot product is zero, of either sign).
-        if ((fromVec ^ toVec) < 0.0) {
-            VectorR3 toDir = toVec;
+        // Scaled first: the dot product of two tiny opposite vectors would
+        // underflow to zero, and normalising a tiny or huge toVec would divide
+        // by a zero or infinite length. For vectors of ordinary size the
+        // scaling changes no bit.
+        const VectorR3 fromScaled = scaledNearUnit(fromVec);
+        VectorR3 toDir = scaledNearUnit(toVec);
+        if ((fromScaled ^ toDir) < 0.0) {
             toDir.Normalize();
             GetOrtho(toDir, crossVec);
             return RotationAxisCosSin(-1.0, 0.0, crossVec);

@@ -128,7 +128,26 @@ INSTANTIATE_TEST_SUITE_P(
                     {-1, 0, -0.0, -0.0, 1, 0, 0, 0, -1}},
         BuilderCase{"opposite", VectorR3(1, 2, 3), VectorR3(-2, -4, -6),
                     {0.5999999999999999, -0.7999999999999999, 0, -0.7999999999999999,
-                     -0.6000000000000001, 0, -0.0, 0, -1}}),
+                     -0.6000000000000001, 0, -0.0, 0, -1}},
+        // The same pair scaled by powers of two, so far that the dot product
+        // underflows to zero, or toVec's squared length underflows or
+        // overflows: still the same half-turn, to the bit.
+        BuilderCase{"oppositeTiny", std::ldexp(1.0, -600) * VectorR3(1, 2, 3),
+                    std::ldexp(1.0, -600) * VectorR3(-2, -4, -6),
+                    {0.5999999999999999, -0.7999999999999999, 0, -0.7999999999999999,
+                     -0.6000000000000001, 0, -0.0, 0, -1}},
+        BuilderCase{"oppositeTinyTo", VectorR3(1, 2, 3),
+                    std::ldexp(1.0, -600) * VectorR3(-2, -4, -6),
+                    {0.5999999999999999, -0.7999999999999999, 0, -0.7999999999999999,
+                     -0.6000000000000001, 0, -0.0, 0, -1}},
+        BuilderCase{"oppositeHugeTo", VectorR3(1, 2, 3),
+                    std::ldexp(1.0, 600) * VectorR3(-2, -4, -6),
+                    {0.5999999999999999, -0.7999999999999999, 0, -0.7999999999999999,
+                     -0.6000000000000001, 0, -0.0, 0, -1}},
+        BuilderCase{"oppositeHugeOnAxis", VectorR3(1e300, 0, 0), VectorR3(-1e300, 0, 0),
+                    {-1, 0, 0, 0, 1, 0, 0, 0, -1}},
+        BuilderCase{"sameDirectionTiny", std::ldexp(1.0, -600) * VectorR3(1, 2, 3),
+                    std::ldexp(1.0, -600) * VectorR3(2, 4, 6), {1, 0, 0, 0, 1, 0, 0, 0, 1}}),
     [](const testing::TestParamInfo<BuilderCase>& info) { return info.param.name; });
 
 TEST(RotationBuilderAnyLengthOpposite, AgreesWithRotateToMapOnUnitVectors)
