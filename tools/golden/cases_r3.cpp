@@ -850,6 +850,21 @@ void addRotationCases(Record& out)
         }
         out.line("RotateToMapAnyLength", i, fields(from, to), fields(RotateToMapAnyLength(from, to)));
     });
+    // Parallel and opposite vectors far from unit length, whose dot product
+    // or squared length leaves the range of doubles; powers of two keep them
+    // exactly parallel. Two huge vectors are left out: their cross product
+    // overflows to infinity minus infinity, a NaN that stops the program.
+    forCases("RotateToMapAnyLength extremes", 30, [&](Inputs& in, int i) {
+        static const int exponents[][2] = {
+            {-600, -600}, {-600, 600}, {600, -600}, {-1060, 0}, {0, -1060}, {-1074, -1074},
+        };
+        const VectorR3 u = unitVector(in);
+        const int* e = exponents[i % 6];
+        const VectorR3 from = scaledBy(std::ldexp(1.0, e[0]), u);
+        const VectorR3 to = scaledBy(in.coin() ? -std::ldexp(1.0, e[1]) : std::ldexp(1.0, e[1]), u);
+        out.line("RotateToMapAnyLength(extreme)", i, fields(from, to),
+                 fields(RotateToMapAnyLength(from, to)));
+    });
 }
 
 void addAffineCases(Record& out)
