@@ -9,6 +9,15 @@
 // The assertion texts name these unqualified.
 using std::fabs;
 
+// The builders are thin layers over SetRotate and the vector operations:
+// built as one body, nothing is stored twice and nothing passes through
+// memory between the layers.
+#if defined(__GNUC__)
+#define LINEAR_FLATTEN __attribute__((flatten))
+#else
+#define LINEAR_FLATTEN
+#endif
+
 namespace {
 
 const double Pi = 3.141592653589793;
@@ -669,21 +678,21 @@ bool RotationMapR3::RotationAxisAndAngle(VectorR3& u, double& theta) const
 
 // ---------------------------------------------------------------- Rotation builders
 
-RotationMapR3 RotationAxisAngle(double theta, const VectorR3& u)
+LINEAR_FLATTEN RotationMapR3 RotationAxisAngle(double theta, const VectorR3& u)
 {
     RotationMapR3 ret;
     ret.SetRotate(u, theta);
     return ret;
 }
 
-RotationMapR3 RotationAxisCosSin(double cs, double sn, const VectorR3& u)
+LINEAR_FLATTEN RotationMapR3 RotationAxisCosSin(double cs, double sn, const VectorR3& u)
 {
     RotationMapR3 ret;
     ret.SetRotate(u, sn, cs);
     return ret;
 }
 
-RotationMapR3 RotateToMap(const VectorR3& fromVec, const VectorR3& toVec)
+LINEAR_FLATTEN RotationMapR3 RotateToMap(const VectorR3& fromVec, const VectorR3& toVec)
 {
     VectorR3 crossVec = fromVec;
     crossVec *= toVec;
@@ -701,7 +710,7 @@ RotationMapR3 RotateToMap(const VectorR3& fromVec, const VectorR3& toVec)
     return RotationAxisCosSin(dot, n, crossVec);
 }
 
-RotationMapR3 RotateToMapAnyLength(const VectorR3& fromVec, const VectorR3& toVec)
+LINEAR_FLATTEN RotationMapR3 RotateToMapAnyLength(const VectorR3& fromVec, const VectorR3& toVec)
 {
     VectorR3 crossVec = fromVec;
     crossVec *= toVec;
