@@ -3,12 +3,17 @@
 // Three-dimensional linear algebra in double precision: vectors, 3x3 maps
 // acting on column vectors, affine maps and rotations.
 //
-// Every operation that sums products lives in linearr3.cpp, which is compiled
-// without contraction of a*b+c, so its results are the same on every compiler
-// and flag set. What is inline here rounds once per result (componentwise sums,
-// a scalar times a component, a reciprocal then products), so it cannot change
-// however the including program is compiled.
+// Most operations that sum products live in linearr3.cpp, which is compiled
+// without contraction of a*b+c, so their results are the same on every
+// compiler and flag set. What is inline here either rounds once per result
+// (componentwise sums, a scalar times a component, a reciprocal then
+// products) or forms each product through linear_exact::product, which no
+// compiler can fuse into the sum that follows; so it cannot change however
+// the including program is compiled.
 
+#include "linear_exact.h"
+
+#include <cmath>
 #include <iosfwd>
 
 class VectorR3;
@@ -102,15 +107,28 @@ public:
     // Becomes the cross product this × v. The components of v are read after
     // this->x (and then this->y) have been replaced, so v *= v is not zero:
     // (x, y, z) becomes (0, -x·z, -x·x·z).
-    VectorR3& operator*=(const VectorR3& v);
+    VectorR3& operator*=(const VectorR3& v)
+    {
+        using linear_exact::product;
+        const double oldX = x;
+        const double oldY = y;
+        x = product(y, v.z) - product(z, v.y);
+        y = product(z, v.x) - product(oldX, v.z);
+        z = product(oldX, v.y) - product(oldY, v.x);
+        return *this;
+    }
 
     // Divides by Norm() as operator/= does; the zero vector becomes NaNs.
-    VectorR3& Normalize();
+    VectorR3& Normalize() { return *this /= Norm(); }
 
     // Squared length, (x·x + y·y) + z·z.
-    double NormSq() const;
+    double NormSq() const
+    {
+        using linear_exact::product;
+        return (product(x, x) + product(y, y)) + product(z, z);
+    }
     // Length: the square root of NormSq().
-    double Norm() const;
+    double Norm() const { return std::sqrt(NormSq()); }
     // The largest of |x|, |y|, |z|. A NaN x gives NaN; a NaN y or z is passed over.
     double MaxAbs() const;
 
@@ -144,7 +162,11 @@ inline VectorR3 operator/(const VectorR3& u, double s)
 }
 
 // The dot product, (u.x·v.x + u.y·v.y) + u.z·v.z.
-double operator^(const VectorR3& u, const VectorR3& v);
+inline double operator^(const VectorR3& u, const VectorR3& v)
+{
+    using linear_exact::product;
+    return (product(u.x, v.x) + product(u.y, v.y)) + product(u.z, v.z);
+}
 
 // Writes into v a unit vector perpendicular to u. The zero vector gives NaNs.
 void GetOrtho(const VectorR3& u, VectorR3& v);
@@ -177,7 +199,15 @@ public:
     void SetZero();
     void SetIdentity();
 
-    double Determinant() const;
+    // Expanded along row 1 from the three minors of rows 2 and 3.
+    double Determinant() const
+    {
+        using linear_exact::product;
+        const double c1 = product(m22, m33) - product(m23, m32);
+        const double c2 = product(m21, m33) - product(m31, m23);
+        const double c3 = product(m21, m32) - product(m31, m22);
+        return (product(c1, m11) - product(c2, m12)) + product(c3, m13);
+    }
 
     // The in-place products work through the map a row or a column at a time,
     // so B must be another object: this *= *this does not give the square.

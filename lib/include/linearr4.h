@@ -3,13 +3,17 @@
 // Four-dimensional linear algebra in double precision: vectors, 4x4 maps
 // acting on column vectors (stored by columns) and rotations.
 //
-// Every operation that feeds a product into a sum, or that divides, lives in
-// linearr4.cpp, which is compiled without contraction of a*b+c, so its results
-// are the same on every compiler and flag set. What is inline here rounds at
-// most once per result (componentwise sums and differences, a scalar times a
-// component, copies), so it cannot change however the including program is
-// compiled.
+// Most operations that feed a product into a sum live in linearr4.cpp, which
+// is compiled without contraction of a*b+c, so their results are the same on
+// every compiler and flag set. What is inline here either rounds at most once
+// per result (componentwise sums and differences, a scalar times a component,
+// a reciprocal then products, copies) or forms each product through
+// linear_exact::product, which no compiler can fuse into the sum that
+// follows; so it cannot change however the including program is compiled.
 
+#include "linear_exact.h"
+
+#include <cmath>
 #include <iosfwd>
 
 class VectorR4;
@@ -53,14 +57,26 @@ public:
     }
     // Multiplies by the reciprocal 1/s, computed once, so the last bit may
     // differ from dividing each component. s = 0 gives infinities or NaNs.
-    VectorR4& operator/=(double s);
+    VectorR4& operator/=(double s)
+    {
+        const double r = 1.0 / s;
+        x *= r;
+        y *= r;
+        z *= r;
+        w *= r;
+        return *this;
+    }
     // Divides by Norm() as operator/= does; the zero vector becomes four NaNs.
-    VectorR4& Normalize();
+    VectorR4& Normalize() { return *this /= Norm(); }
 
     // Squared length, ((x·x + y·y) + z·z) + w·w.
-    double NormSq() const;
+    double NormSq() const
+    {
+        using linear_exact::product;
+        return ((product(x, x) + product(y, y)) + product(z, z)) + product(w, w);
+    }
     // Length: the square root of NormSq().
-    double Norm() const;
+    double Norm() const { return std::sqrt(NormSq()); }
 
     // For a unit vector and a direction dir perpendicular to it: moves the
     // vector along the great circle leaving it towards dir, through the angle
@@ -92,7 +108,11 @@ inline VectorR4 operator*(double s, const VectorR4& v)
 VectorR4 operator/(const VectorR4& u, double s);
 
 // The dot product, ((u.x·v.x + u.y·v.y) + u.z·v.z) + u.w·v.w.
-double operator^(const VectorR4& u, const VectorR4& v);
+inline double operator^(const VectorR4& u, const VectorR4& v)
+{
+    using linear_exact::product;
+    return ((product(u.x, v.x) + product(u.y, v.y)) + product(u.z, v.z)) + product(u.w, v.w);
+}
 
 // For a unit v: the part of u perpendicular to v, u - (u·v)v, computed through
 // the difference u - v, which keeps it accurate when u is close to v (u = v
@@ -222,8 +242,38 @@ public:
     VectorR4 Solve(const VectorR4& v) const;
 };
 
-// The vector A·v.
-VectorR4 operator*(const LinearMapR4& A, const VectorR4& v);
+// Along row 1, through the 3x3 minors of rows 2 to 4, each expanded along row
+// 2 with the 2x2 minors dij of rows 3 and 4. Always inline: g++ would
+// otherwise judge it too large and call a copy.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline double LinearMapR4::Determinant() const
+{
+    using linear_exact::product;
+    const double d12 = product(m31, m42) - product(m32, m41);
+    const double d13 = product(m31, m43) - product(m33, m41);
+    const double d14 = product(m31, m44) - product(m34, m41);
+    const double d23 = product(m32, m43) - product(m33, m42);
+    const double d24 = product(m32, m44) - product(m34, m42);
+    const double d34 = product(m33, m44) - product(m34, m43);
+    const double n1 = (product(m22, d34) - product(m23, d24)) + product(m24, d23);
+    const double n2 = (product(m21, d34) - product(m23, d14)) + product(m24, d13);
+    const double n3 = (product(m21, d24) - product(m22, d14)) + product(m24, d12);
+    const double n4 = (product(m21, d23) - product(m22, d13)) + product(m23, d12);
+    return ((product(m11, n1) - product(m12, n2)) + product(m13, n3)) - product(m14, n4);
+}
+
+// The vector A·v, each component summed left to right.
+inline VectorR4 operator*(const LinearMapR4& A, const VectorR4& v)
+{
+    using linear_exact::product;
+    return VectorR4(
+        ((product(A.m11, v.x) + product(A.m12, v.y)) + product(A.m13, v.z)) + product(A.m14, v.w),
+        ((product(A.m21, v.x) + product(A.m22, v.y)) + product(A.m23, v.z)) + product(A.m24, v.w),
+        ((product(A.m31, v.x) + product(A.m32, v.y)) + product(A.m33, v.z)) + product(A.m34, v.w),
+        ((product(A.m41, v.x) + product(A.m42, v.y)) + product(A.m43, v.z)) + product(A.m44, v.w));
+}
 // Every entry negated, so zero entries become -0.
 LinearMapR4 operator-(const LinearMapR4& A);
 

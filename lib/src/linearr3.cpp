@@ -138,31 +138,6 @@ VectorR3 scaledNearUnit(const VectorR3& v)
 
 const VectorR3 VectorR3::Zero;
 
-VectorR3& VectorR3::operator*=(const VectorR3& v)
-{
-    const double oldX = x;
-    const double oldY = y;
-    x = y * v.z - z * v.y;
-    y = z * v.x - oldX * v.z;
-    z = oldX * v.y - oldY * v.x;
-    return *this;
-}
-
-VectorR3& VectorR3::Normalize()
-{
-    return *this /= Norm();
-}
-
-double VectorR3::NormSq() const
-{
-    return (x * x + y * y) + z * z;
-}
-
-double VectorR3::Norm() const
-{
-    return std::sqrt((x * x + y * y) + z * z);
-}
-
 double VectorR3::MaxAbs() const
 {
     double m = x > 0.0 ? x : -x;
@@ -214,11 +189,6 @@ VectorR3& VectorR3::RotateUnitInDirection(const VectorR3& dir)
                           ct * z + st * dirUnit.z);
     *this = turned;
     return *this;
-}
-
-double operator^(const VectorR3& u, const VectorR3& v)
-{
-    return (u.x * v.x + u.y * v.y) + u.z * v.z;
 }
 
 void GetOrtho(const VectorR3& u, VectorR3& v)
@@ -273,14 +243,6 @@ void Matrix3x3::SetIdentity()
     m11 = 1.0; m21 = 0.0; m31 = 0.0;
     m12 = 0.0; m22 = 1.0; m32 = 0.0;
     m13 = 0.0; m23 = 0.0; m33 = 1.0;
-}
-
-double Matrix3x3::Determinant() const
-{
-    const double c1 = m22 * m33 - m23 * m32;
-    const double c2 = m21 * m33 - m31 * m23;
-    const double c3 = m21 * m32 - m31 * m22;
-    return (c1 * m11 - c2 * m12) + c3 * m13;
 }
 
 void Matrix3x3::operator*=(const Matrix3x3& B)

@@ -8,31 +8,6 @@
 
 const VectorR4 VectorR4::Zero;
 
-VectorR4& VectorR4::operator/=(double s)
-{
-    const double r = 1.0 / s;
-    x *= r;
-    y *= r;
-    z *= r;
-    w *= r;
-    return *this;
-}
-
-VectorR4& VectorR4::Normalize()
-{
-    return *this /= Norm();
-}
-
-double VectorR4::NormSq() const
-{
-    return ((x * x + y * y) + z * z) + w * w;
-}
-
-double VectorR4::Norm() const
-{
-    return std::sqrt(NormSq());
-}
-
 VectorR4& VectorR4::RotateUnitInDirection(const VectorR4& dir)
 {
     LINEARR4_ASSERT(this->Norm()<1.0001 && this->Norm()>0.9999 && (dir^(*this))<0.0001 && (dir^(*this))>-0.0001, 461);
@@ -52,11 +27,6 @@ VectorR4 operator/(const VectorR4& u, double s)
 {
     const double r = 1.0 / s;
     return VectorR4(u.x * r, u.y * r, u.z * r, u.w * r);
-}
-
-double operator^(const VectorR4& u, const VectorR4& v)
-{
-    return ((u.x * v.x + u.y * v.y) + u.z * v.z) + u.w * v.w;
 }
 
 VectorR4 ProjectPerpUnitDiff(const VectorR4& u, const VectorR4& v)
@@ -293,13 +263,6 @@ double negatedTimes(double m, double K)
 
 } // namespace
 
-double LinearMapR4::Determinant() const
-{
-    const RowPairMinors D34(m31, m32, m33, m34, m41, m42, m43, m44);
-    const RowMinors M1(m21, m22, m23, m24, D34);
-    return expandRow1(*this, M1);
-}
-
 LinearMapR4 LinearMapR4::Inverse() const
 {
     const RowPairMinors D34(m31, m32, m33, m34, m41, m42, m43, m44);
@@ -330,14 +293,6 @@ LinearMapR4& LinearMapR4::Invert()
 VectorR4 LinearMapR4::Solve(const VectorR4& v) const
 {
     return Inverse() * v;
-}
-
-VectorR4 operator*(const LinearMapR4& A, const VectorR4& v)
-{
-    return VectorR4(((A.m11 * v.x + A.m12 * v.y) + A.m13 * v.z) + A.m14 * v.w,
-                    ((A.m21 * v.x + A.m22 * v.y) + A.m23 * v.z) + A.m24 * v.w,
-                    ((A.m31 * v.x + A.m32 * v.y) + A.m33 * v.z) + A.m34 * v.w,
-                    ((A.m41 * v.x + A.m42 * v.y) + A.m43 * v.z) + A.m44 * v.w);
 }
 
 LinearMapR4 operator-(const LinearMapR4& A)
