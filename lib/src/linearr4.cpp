@@ -1,9 +1,11 @@
 #include "linearr4.h"
 
 #include "linear_assert.h"
+#include "linear_lanes.h"
 #include "math_constants.h"
 
 #include <cmath>
+#include <cstring>
 #include <ostream>
 
 const VectorR4 VectorR4::Zero;
@@ -186,14 +188,48 @@ void multiplyRow(double& e1, double& e2, double& e3, double& e4, const LinearMap
     e3 = t3;
 }
 
+// Column j of A·B, two rows per pair of lanes: entry (i, j) is
+// ((a_i1·b_1j + a_i2·b_2j) + a_i3·b_3j) + a_i4·b_4j, as multiplyRow forms it.
+struct ProductColumn {
+    Lanes rows12, rows34;
+
+    ProductColumn(const Lanes (&a12)[4], const Lanes (&a34)[4], double b1, double b2, double b3,
+                  double b4)
+        : rows12(((a12[0] * b1 + a12[1] * b2) + a12[2] * b3) + a12[3] * b4),
+          rows34(((a34[0] * b1 + a34[1] * b2) + a34[2] * b3) + a34[3] * b4)
+    {
+    }
+};
+
+LINEAR_LANE_CLONES void multiplyInPlace(LinearMapR4& A, const LinearMapR4& B)
+{
+    if (&B == &A) {
+        // Row by row, each row reading the rows of B already replaced.
+        multiplyRow(A.m11, A.m12, A.m13, A.m14, B);
+        multiplyRow(A.m21, A.m22, A.m23, A.m24, B);
+        multiplyRow(A.m31, A.m32, A.m33, A.m34, B);
+        multiplyRow(A.m41, A.m42, A.m43, A.m44, B);
+        return;
+    }
+    // Each entry depends only on its own row of A and on B, so the product
+    // can be formed from the old entries and written at the end.
+    const Lanes a12[4] = {{A.m11, A.m21}, {A.m12, A.m22}, {A.m13, A.m23}, {A.m14, A.m24}};
+    const Lanes a34[4] = {{A.m31, A.m41}, {A.m32, A.m42}, {A.m33, A.m43}, {A.m34, A.m44}};
+    const ProductColumn c1(a12, a34, B.m11, B.m21, B.m31, B.m41);
+    const ProductColumn c2(a12, a34, B.m12, B.m22, B.m32, B.m42);
+    const ProductColumn c3(a12, a34, B.m13, B.m23, B.m33, B.m43);
+    const ProductColumn c4(a12, a34, B.m14, B.m24, B.m34, B.m44);
+    A.Set(c1.rows12[0], c1.rows12[1], c1.rows34[0], c1.rows34[1],
+          c2.rows12[0], c2.rows12[1], c2.rows34[0], c2.rows34[1],
+          c3.rows12[0], c3.rows12[1], c3.rows34[0], c3.rows34[1],
+          c4.rows12[0], c4.rows12[1], c4.rows34[0], c4.rows34[1]);
+}
+
 } // namespace
 
 void LinearMapR4::operator*=(const LinearMapR4& B)
 {
-    multiplyRow(m11, m12, m13, m14, B);
-    multiplyRow(m21, m22, m23, m24, B);
-    multiplyRow(m31, m32, m33, m34, B);
-    multiplyRow(m41, m42, m43, m44, B);
+    multiplyInPlace(*this, B);
 }
 
 LinearMapR4& LinearMapR4::operator+=(const LinearMapR4& B)
@@ -216,72 +252,74 @@ LinearMapR4& LinearMapR4::operator-=(const LinearMapR4& B)
 
 namespace {
 
-// The six 2x2 minors of two rows (r1, r2, r3, r4) and (s1, s2, s3, s4), one
-// per column pair jk.
-struct RowPairMinors {
-    double d12, d13, d14, d23, d24, d34;
-
-    RowPairMinors(double r1, double r2, double r3, double r4, double s1, double s2, double s3,
-                  double s4)
-        : d12(r1 * s2 - r2 * s1),
-          d13(r1 * s3 - r3 * s1),
-          d14(r1 * s4 - r4 * s1),
-          d23(r2 * s3 - r3 * s2),
-          d24(r2 * s4 - r4 * s2),
-          d34(r3 * s4 - r4 * s3)
-    {
-    }
-};
-
-// The four 3x3 minors that delete one row and column j = 1..4, expanded along
-// the remaining row (a1, a2, a3, a4), with D the minors of the two other rows.
-struct RowMinors {
-    double n1, n2, n3, n4;
-
-    RowMinors(double a1, double a2, double a3, double a4, const RowPairMinors& D)
-        : n1((a2 * D.d34 - a3 * D.d24) + a4 * D.d23),
-          n2((a1 * D.d34 - a3 * D.d14) + a4 * D.d13),
-          n3((a1 * D.d24 - a2 * D.d14) + a4 * D.d12),
-          n4((a1 * D.d23 - a2 * D.d13) + a3 * D.d12)
-    {
-    }
-};
-
-double expandRow1(const LinearMapR4& A, const RowMinors& M1)
+// Column j of M in lanes, read as the sixteen doubles lie in memory: lane i
+// is entry (i, j).
+inline void loadColumn(const Matrix4x4& M, int j, Lanes4& c)
 {
-    return ((A.m11 * M1.n1 - A.m12 * M1.n2) + A.m13 * M1.n3) - A.m14 * M1.n4;
+    std::memcpy(&c, reinterpret_cast<const unsigned char*>(&M) + j * sizeof c, sizeof c);
 }
 
-// (-m)·K. The negated minor goes through a volatile so that it stays apart
-// from the product: g++ for aarch64 folds (-m)·K into one negated multiply,
-// -(m·K), and a NaN result then comes out with the other sign.
-double negatedTimes(double m, double K)
+// The inverse by cofactors: the adjugate times K = 1/det. The 3x3 minors are
+// those that Determinant forms for row 1, one per lane. Mi deletes row i; M1
+// and M2 are built on the 2x2 minors D34 of rows 3 and 4, M3 on D24 and M4 on
+// D23, each 2x2 minor one product minus another.
+LINEAR_LANE_CLONES LinearMapR4 inverseOf(const LinearMapR4& A)
 {
-    volatile double negated = -m;
-    return negated * K;
+    Lanes4 c1, c2, c3, c4;
+    loadColumn(A, 0, c1);
+    loadColumn(A, 1, c2);
+    loadColumn(A, 2, c3);
+    loadColumn(A, 3, c4);
+
+    // Lane i of dJK is the 2x2 minor of columns J and K that Mi takes,
+    // rJ·sK - rK·sJ with r and s its two rows: rJ = (m3J, m3J, m2J, m2J) and
+    // sJ = (m4J, m4J, m4J, m3J).
+    const Lanes4 r1 = __builtin_shufflevector(c1, c1, 2, 2, 1, 1);
+    const Lanes4 r2 = __builtin_shufflevector(c2, c2, 2, 2, 1, 1);
+    const Lanes4 r3 = __builtin_shufflevector(c3, c3, 2, 2, 1, 1);
+    const Lanes4 r4 = __builtin_shufflevector(c4, c4, 2, 2, 1, 1);
+    const Lanes4 s1 = __builtin_shufflevector(c1, c1, 3, 3, 3, 2);
+    const Lanes4 s2 = __builtin_shufflevector(c2, c2, 3, 3, 3, 2);
+    const Lanes4 s3 = __builtin_shufflevector(c3, c3, 3, 3, 3, 2);
+    const Lanes4 s4 = __builtin_shufflevector(c4, c4, 3, 3, 3, 2);
+    const Lanes4 d12 = r1 * s2 - r2 * s1;
+    const Lanes4 d13 = r1 * s3 - r3 * s1;
+    const Lanes4 d14 = r1 * s4 - r4 * s1;
+    const Lanes4 d23 = r2 * s3 - r3 * s2;
+    const Lanes4 d24 = r2 * s4 - r4 * s2;
+    const Lanes4 d34 = r3 * s4 - r4 * s3;
+
+    // Lane i of nJ is Mi.nJ, Mi without column J, expanded along its first
+    // remaining row a: aJ = (m2J, m1J, m1J, m1J).
+    const Lanes4 a1 = __builtin_shufflevector(c1, c1, 1, 0, 0, 0);
+    const Lanes4 a2 = __builtin_shufflevector(c2, c2, 1, 0, 0, 0);
+    const Lanes4 a3 = __builtin_shufflevector(c3, c3, 1, 0, 0, 0);
+    const Lanes4 a4 = __builtin_shufflevector(c4, c4, 1, 0, 0, 0);
+    const Lanes4 n1 = (a2 * d34 - a3 * d24) + a4 * d23;
+    const Lanes4 n2 = (a1 * d34 - a3 * d14) + a4 * d13;
+    const Lanes4 n3 = (a1 * d24 - a2 * d14) + a4 * d12;
+    const Lanes4 n4 = (a1 * d23 - a2 * d13) + a3 * d12;
+
+    // The determinant from M1, as Determinant forms it.
+    const double K = 1.0 / (((A.m11 * n1[0] - A.m12 * n2[0]) + A.m13 * n3[0]) - A.m14 * n4[0]);
+
+    // Entry (i, j) is the cofactor of (j, i) times K: lane j of nI, negated
+    // where (-1)^(i+j) is -1, times K. So row i is nI with every other lane
+    // taken from -nI, times K; the negated minor is what is multiplied, as
+    // (-M)·K, so that a NaN K keeps its sign.
+    const Lanes4 row1 = __builtin_shufflevector(n1, -n1, 0, 5, 2, 7) * K;
+    const Lanes4 row2 = __builtin_shufflevector(n2, -n2, 4, 1, 6, 3) * K;
+    const Lanes4 row3 = __builtin_shufflevector(n3, -n3, 0, 5, 2, 7) * K;
+    const Lanes4 row4 = __builtin_shufflevector(n4, -n4, 4, 1, 6, 3) * K;
+    return LinearMapR4(row1[0], row2[0], row3[0], row4[0], row1[1], row2[1], row3[1], row4[1],
+                       row1[2], row2[2], row3[2], row4[2], row1[3], row2[3], row3[3], row4[3]);
 }
 
 } // namespace
 
 LinearMapR4 LinearMapR4::Inverse() const
 {
-    const RowPairMinors D34(m31, m32, m33, m34, m41, m42, m43, m44);
-    const RowPairMinors D24(m21, m22, m23, m24, m41, m42, m43, m44);
-    const RowPairMinors D23(m21, m22, m23, m24, m31, m32, m33, m34);
-
-    // Mi.nj deletes row i and column j.
-    const RowMinors M1(m21, m22, m23, m24, D34);
-    const RowMinors M2(m11, m12, m13, m14, D34);
-    const RowMinors M3(m11, m12, m13, m14, D24);
-    const RowMinors M4(m11, m12, m13, m14, D23);
-
-    const double K = 1.0 / expandRow1(*this, M1);
-
-    // Entry (i, j) is the cofactor of (j, i) times K.
-    return LinearMapR4(M1.n1 * K, negatedTimes(M1.n2, K), M1.n3 * K, negatedTimes(M1.n4, K),
-                       negatedTimes(M2.n1, K), M2.n2 * K, negatedTimes(M2.n3, K), M2.n4 * K,
-                       M3.n1 * K, negatedTimes(M3.n2, K), M3.n3 * K, negatedTimes(M3.n4, K),
-                       negatedTimes(M4.n1, K), M4.n2 * K, negatedTimes(M4.n3, K), M4.n4 * K);
+    return inverseOf(*this);
 }
 
 LinearMapR4& LinearMapR4::Invert()
