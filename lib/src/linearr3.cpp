@@ -1,6 +1,7 @@
 #include "linearr3.h"
 
 #include "linear_assert.h"
+#include "linear_lanes.h"
 #include "math_constants.h"
 
 #include <cmath>
@@ -130,6 +131,53 @@ VectorR3 scaledNearUnit(const VectorR3& v)
     }
     const int e = std::ilogb(m);
     return VectorR3(std::ldexp(v.x, -e), std::ldexp(v.y, -e), std::ldexp(v.z, -e));
+}
+
+// A·B: entry (i, j) = (A.m_i1·B.m_1j + A.m_i2·B.m_2j) + A.m_i3·B.m_3j, rows 1
+// and 2 of each column in lanes. All nine are formed before the result is
+// built, so either operand may receive it.
+template <class Map>
+inline Map productOf(const Matrix3x3& A, const Matrix3x3& B)
+{
+    const Lanes a1{A.m11, A.m21};
+    const Lanes a2{A.m12, A.m22};
+    const Lanes a3{A.m13, A.m23};
+    const Lanes c1 = (a1 * B.m11 + a2 * B.m21) + a3 * B.m31;
+    const Lanes c2 = (a1 * B.m12 + a2 * B.m22) + a3 * B.m32;
+    const Lanes c3 = (a1 * B.m13 + a2 * B.m23) + a3 * B.m33;
+    return Map(c1[0], c1[1], (A.m31 * B.m11 + A.m32 * B.m21) + A.m33 * B.m31,
+               c2[0], c2[1], (A.m31 * B.m12 + A.m32 * B.m22) + A.m33 * B.m32,
+               c3[0], c3[1], (A.m31 * B.m13 + A.m32 * B.m23) + A.m33 * B.m33);
+}
+
+LINEAR_LANE_CLONES LinearMapR3 linearProduct(const LinearMapR3& A, const LinearMapR3& B)
+{
+    return productOf<LinearMapR3>(A, B);
+}
+
+LINEAR_LANE_CLONES RotationMapR3 rotationProduct(const RotationMapR3& A, const RotationMapR3& B)
+{
+    return productOf<RotationMapR3>(A, B);
+}
+
+// A∘B row by row, in lanes over the columns: (m_i1, m_i2) and (m_i3, m_i4) of
+// the result, from the rows of B (stored by rows, so a row's entries sit side
+// by side). Lane m_i4 then adds A.m_i4; its partner adds -0.0, which leaves
+// every value as it is (a zero keeps its sign), so each lane rounds as the
+// formula of its entry.
+LINEAR_LANE_CLONES AffineMapR3 affineProduct(const AffineMapR3& A, const AffineMapR3& B)
+{
+    const Lanes b1{B.m11, B.m12}, b1t{B.m13, B.m14};
+    const Lanes b2{B.m21, B.m22}, b2t{B.m23, B.m24};
+    const Lanes b3{B.m31, B.m32}, b3t{B.m33, B.m34};
+    const Lanes r1 = (A.m11 * b1 + A.m12 * b2) + A.m13 * b3;
+    const Lanes r1t = ((A.m11 * b1t + A.m12 * b2t) + A.m13 * b3t) + Lanes{-0.0, A.m14};
+    const Lanes r2 = (A.m21 * b1 + A.m22 * b2) + A.m23 * b3;
+    const Lanes r2t = ((A.m21 * b1t + A.m22 * b2t) + A.m23 * b3t) + Lanes{-0.0, A.m24};
+    const Lanes r3 = (A.m31 * b1 + A.m32 * b2) + A.m33 * b3;
+    const Lanes r3t = ((A.m31 * b1t + A.m32 * b2t) + A.m33 * b3t) + Lanes{-0.0, A.m34};
+    return AffineMapR3(r1[0], r2[0], r3[0], r1[1], r2[1], r3[1], r1t[0], r2t[0], r3t[0],
+                       r1t[1], r2t[1], r3t[1]);
 }
 
 } // namespace
@@ -342,16 +390,7 @@ LinearMapR3::LinearMapR3(const Matrix3x3& A) : Matrix3x3(A) {}
 
 LinearMapR3 operator*(const LinearMapR3& A, const LinearMapR3& B)
 {
-    const double p11 = (A.m11 * B.m11 + A.m12 * B.m21) + A.m13 * B.m31;
-    const double p21 = (A.m21 * B.m11 + A.m22 * B.m21) + A.m23 * B.m31;
-    const double p31 = (A.m31 * B.m11 + A.m32 * B.m21) + A.m33 * B.m31;
-    const double p12 = (A.m11 * B.m12 + A.m12 * B.m22) + A.m13 * B.m32;
-    const double p22 = (A.m21 * B.m12 + A.m22 * B.m22) + A.m23 * B.m32;
-    const double p32 = (A.m31 * B.m12 + A.m32 * B.m22) + A.m33 * B.m32;
-    const double p13 = (A.m11 * B.m13 + A.m12 * B.m23) + A.m13 * B.m33;
-    const double p23 = (A.m21 * B.m13 + A.m22 * B.m23) + A.m23 * B.m33;
-    const double p33 = (A.m31 * B.m13 + A.m32 * B.m23) + A.m33 * B.m33;
-    return LinearMapR3(p11, p21, p31, p12, p22, p32, p13, p23, p33);
+    return linearProduct(A, B);
 }
 
 LinearMapR3 LinearMapR3::Inverse() const
@@ -555,16 +594,7 @@ RotationMapR3::RotationMapR3(double a1, double a2, double a3, double a4, double 
 
 RotationMapR3 operator*(const RotationMapR3& A, const RotationMapR3& B)
 {
-    const double p11 = (A.m11 * B.m11 + A.m12 * B.m21) + A.m13 * B.m31;
-    const double p21 = (A.m21 * B.m11 + A.m22 * B.m21) + A.m23 * B.m31;
-    const double p31 = (A.m31 * B.m11 + A.m32 * B.m21) + A.m33 * B.m31;
-    const double p12 = (A.m11 * B.m12 + A.m12 * B.m22) + A.m13 * B.m32;
-    const double p22 = (A.m21 * B.m12 + A.m22 * B.m22) + A.m23 * B.m32;
-    const double p32 = (A.m31 * B.m12 + A.m32 * B.m22) + A.m33 * B.m32;
-    const double p13 = (A.m11 * B.m13 + A.m12 * B.m23) + A.m13 * B.m33;
-    const double p23 = (A.m21 * B.m13 + A.m22 * B.m23) + A.m23 * B.m33;
-    const double p33 = (A.m31 * B.m13 + A.m32 * B.m23) + A.m33 * B.m33;
-    return RotationMapR3(p11, p21, p31, p12, p22, p32, p13, p23, p33);
+    return rotationProduct(A, B);
 }
 
 RotationMapR3& RotationMapR3::SetRotate(const VectorR3& u, double theta)
@@ -857,19 +887,7 @@ bool AffineMapR3::GetScrewMotion(VectorR3& point, VectorR3& direction, double& s
 
 AffineMapR3 operator*(const AffineMapR3& A, const AffineMapR3& B)
 {
-    const double p11 = (A.m11 * B.m11 + A.m12 * B.m21) + A.m13 * B.m31;
-    const double p21 = (A.m21 * B.m11 + A.m22 * B.m21) + A.m23 * B.m31;
-    const double p31 = (A.m31 * B.m11 + A.m32 * B.m21) + A.m33 * B.m31;
-    const double p12 = (A.m11 * B.m12 + A.m12 * B.m22) + A.m13 * B.m32;
-    const double p22 = (A.m21 * B.m12 + A.m22 * B.m22) + A.m23 * B.m32;
-    const double p32 = (A.m31 * B.m12 + A.m32 * B.m22) + A.m33 * B.m32;
-    const double p13 = (A.m11 * B.m13 + A.m12 * B.m23) + A.m13 * B.m33;
-    const double p23 = (A.m21 * B.m13 + A.m22 * B.m23) + A.m23 * B.m33;
-    const double p33 = (A.m31 * B.m13 + A.m32 * B.m23) + A.m33 * B.m33;
-    const double p14 = ((A.m11 * B.m14 + A.m12 * B.m24) + A.m13 * B.m34) + A.m14;
-    const double p24 = ((A.m21 * B.m14 + A.m22 * B.m24) + A.m23 * B.m34) + A.m24;
-    const double p34 = ((A.m31 * B.m14 + A.m32 * B.m24) + A.m33 * B.m34) + A.m34;
-    return AffineMapR3(p11, p21, p31, p12, p22, p32, p13, p23, p33, p14, p24, p34);
+    return affineProduct(A, B);
 }
 
 AffineMapR3 operator*(const AffineMapR3& A, const LinearMapR3& M)
