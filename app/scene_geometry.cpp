@@ -15,6 +15,7 @@ int modelviewMatrixLoc = -1;
 
 void buildGeometry()
 {
+    // clang-format off
     // A 3 by 3 array of unit squares as three strips of 8 vertices, one per
     // row from the top down, alternating upper and lower edge of the row.
     const float firstGeom[] = {
@@ -41,6 +42,7 @@ void buildGeometry()
         4, 8, 5, 9, 6, 10, 7, 11, restartIndex,
         8, 12, 9, 13, 10, 14, 11, 15,
     };
+    // clang-format on
     static_assert(sizeof(firstGeom) == 288 && sizeof(otherGeom) == 192, "vertex data size");
     static_assert(sizeof(drawmultidrawElts) == 96 && sizeof(drawPrimRestartElts) == 104,
                   "index data size");

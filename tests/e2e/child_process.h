@@ -21,11 +21,11 @@ bool operator==(const ExitStatus& a, const ExitStatus& b);
 std::ostream& operator<<(std::ostream& out, const ExitStatus& status);
 
 struct SpawnOptions {
-    std::vector<std::string> arguments; // arguments[0] is the program's path
+    std::vector<std::string> arguments;   // arguments[0] is the program's path
     std::vector<std::string> environment; // "NAME=value", the child's whole environment
-    std::string stdoutPath; // empty: /dev/null
-    std::string stderrPath; // empty: /dev/null
-    int passedFd = -1; // when set, becomes descriptor 3 of the child
+    std::string stdoutPath;               // empty: /dev/null
+    std::string stderrPath;               // empty: /dev/null
+    int passedFd = -1;                    // when set, becomes descriptor 3 of the child
 };
 
 // fork and exec; throws std::runtime_error when fork fails. A failed exec

@@ -21,16 +21,18 @@ DemoSession::DemoSession(const std::vector<std::string>& extraEnvironment)
                 return last;
             }
         } else if (image) {
-            last = ::testing::AssertionFailure() << "the window is " << image->width << "x" << image->height;
+            last = ::testing::AssertionFailure()
+                   << "the window is " << image->width << "x" << image->height;
         }
         if (!demo.isRunning()) {
-            return ::testing::AssertionFailure() << "the program ended, with " << *demo.waitForExit({})
-                                                 << ", before showing the scene at " << width << "x" << height
-                                                 << "; last look: " << last.message();
+            return ::testing::AssertionFailure()
+                   << "the program ended, with " << *demo.waitForExit({})
+                   << ", before showing the scene at " << width << "x" << height
+                   << "; last look: " << last.message();
         }
         if (std::chrono::steady_clock::now() >= deadline) {
-            return ::testing::AssertionFailure() << "the scene did not show at " << width << "x" << height
-                                                 << "; last look: " << last.message();
+            return ::testing::AssertionFailure() << "the scene did not show at " << width << "x"
+                                                 << height << "; last look: " << last.message();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -65,11 +67,13 @@ DemoSession::DemoSession(const std::vector<std::string>& extraEnvironment)
         const std::size_t end = text.find('\n', start);
         if (end == std::string::npos) {
             return ::testing::AssertionFailure()
-                   << "line " << number << " is missing or has no line end; the output was:\n" << text;
+                   << "line " << number << " is missing or has no line end; the output was:\n"
+                   << text;
         }
         const std::string line = text.substr(start, end - start);
         if (!std::regex_match(line, std::regex(shape))) {
-            return ::testing::AssertionFailure() << "line " << number << " \"" << line << "\" does not match " << shape;
+            return ::testing::AssertionFailure()
+                   << "line " << number << " \"" << line << "\" does not match " << shape;
         }
         start = end + 1;
     }

@@ -49,7 +49,8 @@ bool hasHueOf(const Rgb& c, const Rgb& reference, double tolerance)
     const double m = c.brightest();
     const double rm = reference.brightest();
     return m > 0 && std::fabs(c.r / m - reference.r / rm) <= tolerance &&
-           std::fabs(c.g / m - reference.g / rm) <= tolerance && std::fabs(c.b / m - reference.b / rm) <= tolerance;
+           std::fabs(c.g / m - reference.g / rm) <= tolerance &&
+           std::fabs(c.b / m - reference.b / rm) <= tolerance;
 }
 
 class Report {
@@ -66,8 +67,8 @@ public:
         if (failures_ == 0) {
             return ::testing::AssertionSuccess();
         }
-        return ::testing::AssertionFailure() << image.width << "x" << image.height << " window, " << failures_
-                                             << " problem(s):" << text_.str();
+        return ::testing::AssertionFailure() << image.width << "x" << image.height << " window, "
+                                             << failures_ << " problem(s):" << text_.str();
     }
 
 private:
@@ -122,9 +123,11 @@ void checkExtent(const RgbImage& image, Report& report)
     const double expectedSide = 7.0 / 9.0 * std::min(image.width, image.height);
 
     std::ostringstream box;
-    box << "lit region's outer lines at columns " << left << ".." << right << ", rows " << top << ".." << bottom;
+    box << "lit region's outer lines at columns " << left << ".." << right << ", rows " << top
+        << ".." << bottom;
     if (std::fabs(width - height) > 2) {
-        report.fail(box.str() + ": not square (" + std::to_string(width) + " by " + std::to_string(height) + ")");
+        report.fail(box.str() + ": not square (" + std::to_string(width) + " by " +
+                    std::to_string(height) + ")");
     }
     const double offCentreX = (left + right) / 2 - image.width / 2.0;
     const double offCentreY = (top + bottom) / 2 - image.height / 2.0;
@@ -133,14 +136,16 @@ void checkExtent(const RgbImage& image, Report& report)
                     std::to_string(image.height / 2.0));
     }
     if (std::fabs(width - expectedSide) > 3 || std::fabs(height - expectedSide) > 3) {
-        report.fail(box.str() + ": size is not 7/9 of the shorter side (" + std::to_string(expectedSide) + ")");
+        report.fail(box.str() + ": size is not 7/9 of the shorter side (" +
+                    std::to_string(expectedSide) + ")");
     }
 }
 
 // Every lit pixel lies near one of the copies and has that copy's hue.
 void checkCopiesInPlace(const RgbImage& image, const View& view, Report& report)
 {
-    const double margin = 0.25; // world units; a line lights at most about 1.5 pixels off its centre
+    const double margin =
+        0.25; // world units; a line lights at most about 1.5 pixels off its centre
     int stray = 0, wrongHue[4] = {0, 0, 0, 0};
     Rgb firstWrong[4];
     for (int y = 0; y < image.height; ++y) {
@@ -173,7 +178,8 @@ void checkCopiesInPlace(const RgbImage& image, const View& view, Report& report)
     for (int k = 0; k < 4; ++k) {
         if (wrongHue[k] > 0) {
             std::ostringstream s;
-            s << copies[k].name << ": " << wrongHue[k] << " bright pixel(s) of another hue, e.g. " << firstWrong[k];
+            s << copies[k].name << ": " << wrongHue[k] << " bright pixel(s) of another hue, e.g. "
+              << firstWrong[k];
             report.fail(s.str());
         }
     }
@@ -182,26 +188,30 @@ void checkCopiesInPlace(const RgbImage& image, const View& view, Report& report)
 // Across a smoothed 2-pixel line, a pixel wholly inside the line has the
 // copy's exact colour, a partly covered one is dimmer with the same hue, and
 // one 2 pixels or more from the line's centre is black.
-void checkLineCrossing(const RgbImage& image, const Copy& copy, const char* lineName, double centre, int along,
-                       bool vertical, Report& report)
+void checkLineCrossing(const RgbImage& image, const Copy& copy, const char* lineName, double centre,
+                       int along, bool vertical, Report& report)
 {
     const int c = static_cast<int>(std::floor(centre));
     const int limit = vertical ? image.width : image.height;
     std::ostringstream where;
-    where << copy.name << ", " << lineName << " (centre at " << (vertical ? "column " : "row ") << centre << ", "
-          << (vertical ? "row " : "column ") << along << ")";
-    if (c - 3 < 0 || c + 3 >= limit || along < 0 || along >= (vertical ? image.height : image.width)) {
+    where << copy.name << ", " << lineName << " (centre at " << (vertical ? "column " : "row ")
+          << centre << ", " << (vertical ? "row " : "column ") << along << ")";
+    if (c - 3 < 0 || c + 3 >= limit || along < 0 ||
+        along >= (vertical ? image.height : image.width)) {
         report.fail(where.str() + ": outside the window");
         return;
     }
-    auto pixel = [&](int k) -> const Rgb& { return vertical ? image.at(k, along) : image.at(along, k); };
+    auto pixel = [&](int k) -> const Rgb& {
+        return vertical ? image.at(k, along) : image.at(along, k);
+    };
 
     std::ostringstream profile;
     bool ok = true;
     for (int k = c - 3; k <= c + 3; ++k) {
         const Rgb& p = pixel(k);
         profile << " " << p;
-        const double coverage = std::max(0.0, std::min(k + 1.0, centre + 1) - std::max(double(k), centre - 1));
+        const double coverage =
+            std::max(0.0, std::min(k + 1.0, centre + 1) - std::max(double(k), centre - 1));
         if (coverage > 0.999) {
             ok = ok && p == copy.exact;
         } else if (coverage > 0.05 && coverage < 0.95) {
@@ -214,8 +224,9 @@ void checkLineCrossing(const RgbImage& image, const Copy& copy, const char* line
     if (!ok) {
         std::ostringstream s;
         s << where.str() << ": expected " << copy.exact
-          << " where the line covers a whole pixel, dimmer where it covers part, black 2 px off; got" << profile.str()
-          << " from " << (vertical ? "column " : "row ") << c - 3;
+          << " where the line covers a whole pixel, dimmer where it covers part, black 2 px off; "
+             "got"
+          << profile.str() << " from " << (vertical ? "column " : "row ") << c - 3;
         report.fail(s.str());
     }
 }
@@ -238,9 +249,12 @@ void checkLineCrossing(const RgbImage& image, const Copy& copy, const char* line
         const int midRow = static_cast<int>(std::floor(view.row(copy.worldY + 0.5)));
         const int midColumn = static_cast<int>(std::floor(view.column(copy.worldX + 0.5)));
         checkLineCrossing(image, copy, "left side", view.column(copy.worldX), midRow, true, report);
-        checkLineCrossing(image, copy, "right side", view.column(copy.worldX + 3), midRow, true, report);
-        checkLineCrossing(image, copy, "bottom side", view.row(copy.worldY), midColumn, false, report);
-        checkLineCrossing(image, copy, "top side", view.row(copy.worldY + 3), midColumn, false, report);
+        checkLineCrossing(image, copy, "right side", view.column(copy.worldX + 3), midRow, true,
+                          report);
+        checkLineCrossing(image, copy, "bottom side", view.row(copy.worldY), midColumn, false,
+                          report);
+        checkLineCrossing(image, copy, "top side", view.row(copy.worldY + 3), midColumn, false,
+                          report);
     }
     return report.result(image);
 }

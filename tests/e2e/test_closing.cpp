@@ -55,7 +55,8 @@ TEST_P(CloseKey, EndsTheProgramWithStatusZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, CloseKey,
-                         ::testing::Values(KeyCase{"Escape", {{XK_Escape}}}, KeyCase{"LowerX", {{XK_x}}},
+                         ::testing::Values(KeyCase{"Escape", {{XK_Escape}}},
+                                           KeyCase{"LowerX", {{XK_x}}},
                                            KeyCase{"ShiftX", {{XK_Shift_L, XK_x}}},
                                            KeyCase{"XUnderCapsLock", {{XK_Caps_Lock}, {XK_x}}}),
                          caseName);
@@ -80,15 +81,15 @@ TEST_P(OtherKey, LeavesTheProgramRunningAndDrawing)
     expectCleanExit(session);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, OtherKey,
-                         ::testing::Values(KeyCase{"LetterA", {{XK_a}}}, KeyCase{"LetterQ", {{XK_q}}},
-                                           KeyCase{"LetterZ", {{XK_z}}}, KeyCase{"LetterC", {{XK_c}}},
-                                           KeyCase{"Space", {{XK_space}}}, KeyCase{"Return", {{XK_Return}}},
-                                           KeyCase{"F1", {{XK_F1}}}, KeyCase{"ShiftAlone", {{XK_Shift_L}}},
-                                           KeyCase{"ControlAlone", {{XK_Control_L}}},
-                                           KeyCase{"AltAlone", {{XK_Alt_L}}},
-                                           KeyCase{"ControlC", {{XK_Control_L, XK_c}}}),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(
+    Keys, OtherKey,
+    ::testing::Values(KeyCase{"LetterA", {{XK_a}}}, KeyCase{"LetterQ", {{XK_q}}},
+                      KeyCase{"LetterZ", {{XK_z}}}, KeyCase{"LetterC", {{XK_c}}},
+                      KeyCase{"Space", {{XK_space}}}, KeyCase{"Return", {{XK_Return}}},
+                      KeyCase{"F1", {{XK_F1}}}, KeyCase{"ShiftAlone", {{XK_Shift_L}}},
+                      KeyCase{"ControlAlone", {{XK_Control_L}}}, KeyCase{"AltAlone", {{XK_Alt_L}}},
+                      KeyCase{"ControlC", {{XK_Control_L, XK_c}}}),
+    caseName);
 
 TEST(WindowClose, DeleteWindowMessageEndsTheProgramWithStatusZero)
 {

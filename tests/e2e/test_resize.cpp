@@ -42,15 +42,16 @@ TEST_P(Resize, RedrawsTheWholeSquareCentredAndUndistorted)
 
 // Wider than tall, taller than wide, square, and a full-width screen.
 INSTANTIATE_TEST_SUITE_P(Sizes, Resize,
-                         ::testing::Values(WindowSize{1000, 500}, WindowSize{500, 900}, WindowSize{700, 700},
-                                           WindowSize{1920, 1080}),
+                         ::testing::Values(WindowSize{1000, 500}, WindowSize{500, 900},
+                                           WindowSize{700, 700}, WindowSize{1920, 1080}),
                          sizeName);
 
 TEST(ResizeSequence, EachResizeReplacesTheProjection)
 {
     DemoSession session;
     ASSERT_TRUE(session.waitForScene(800, 600));
-    for (const WindowSize size : {WindowSize{1000, 500}, WindowSize{500, 900}, WindowSize{800, 600}}) {
+    for (const WindowSize size :
+         {WindowSize{1000, 500}, WindowSize{500, 900}, WindowSize{800, 600}}) {
         session.x.resize(session.window, size.width, size.height);
         ASSERT_TRUE(session.waitForScene(size.width, size.height));
     }

@@ -41,7 +41,8 @@ TEST(ShaderRefusal, PrintsCompileAndLinkLogsThenDrawingErrorsAndStillClosesOnEsc
     ASSERT_TRUE(startsWithStartupReport(output, &rest));
     SCOPED_TRACE("after the report:\n" + rest);
 
-    ASSERT_EQ(rest.compare(0, compileHeader.size(), compileHeader), 0) << "no compile message first";
+    ASSERT_EQ(rest.compare(0, compileHeader.size(), compileHeader), 0)
+        << "no compile message first";
     const std::size_t secondCompile = rest.find(compileHeader, compileHeader.size());
     ASSERT_NE(secondCompile, std::string::npos) << "only one compile message";
     const std::size_t link = rest.find(linkHeader, secondCompile + compileHeader.size());
@@ -49,7 +50,8 @@ TEST(ShaderRefusal, PrintsCompileAndLinkLogsThenDrawingErrorsAndStillClosesOnEsc
     const std::size_t errors = rest.find(invalidOperation, link + linkHeader.size());
     ASSERT_NE(errors, std::string::npos) << "no OpenGL error after the link message";
 
-    expectLog(rest.substr(compileHeader.size(), secondCompile - compileHeader.size()), "first compile");
+    expectLog(rest.substr(compileHeader.size(), secondCompile - compileHeader.size()),
+              "first compile");
     const std::size_t secondLog = secondCompile + compileHeader.size();
     expectLog(rest.substr(secondLog, link - secondLog), "second compile");
     const std::size_t linkLog = link + linkHeader.size();

@@ -52,8 +52,13 @@ TEST_P(WindowCreationFailure, ReportsTheCauseAndExitsWithStatus255)
 
 INSTANTIATE_TEST_SUITE_P(
     Displays, WindowCreationFailure,
-    ::testing::Values(FailureCase{"NoDisplay", false, {},
+    ::testing::Values(FailureCase{"NoDisplay",
+                                  false,
+                                  {},
                                   "X11: The DISPLAY environment variable is missing"
                                   "The GLFW library is not initialized"},
-                      FailureCase{"DisplayWithoutGlx", true, {"-extension", "GLX"}, "GLX: GLX extension not found"}),
+                      FailureCase{"DisplayWithoutGlx",
+                                  true,
+                                  {"-extension", "GLX"},
+                                  "GLX: GLX extension not found"}),
     caseName);

@@ -18,8 +18,7 @@ int ignoreXError(Display*, XErrorEvent*)
 
 constexpr std::chrono::milliseconds pollInterval{10};
 
-template <typename Condition>
-bool pollUntil(std::chrono::milliseconds timeout, Condition condition)
+template <typename Condition> bool pollUntil(std::chrono::milliseconds timeout, Condition condition)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
@@ -74,7 +73,8 @@ XConnection::~XConnection()
     XCloseDisplay(display_);
 }
 
-Window XConnection::waitForTopLevelWindow(const std::string& name, std::chrono::milliseconds timeout)
+Window XConnection::waitForTopLevelWindow(const std::string& name,
+                                          std::chrono::milliseconds timeout)
 {
     Window found = None;
     const bool appeared = pollUntil(timeout, [&] {
@@ -102,7 +102,8 @@ bool XConnection::waitUntilViewable(Window window, std::chrono::milliseconds tim
 {
     return pollUntil(timeout, [&] {
         XWindowAttributes attributes;
-        return XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable;
+        return XGetWindowAttributes(display_, window, &attributes) &&
+               attributes.map_state == IsViewable;
     });
 }
 
@@ -117,7 +118,8 @@ std::vector<Window> XConnection::viewableTopLevelWindows()
     }
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(display_, children[i], &attributes) && attributes.map_state == IsViewable) {
+        if (XGetWindowAttributes(display_, children[i], &attributes) &&
+            attributes.map_state == IsViewable) {
             viewable.push_back(children[i]);
         }
     }
@@ -186,7 +188,8 @@ std::vector<KeyCode> keyCodes(Display* display, const std::vector<unsigned long>
         const KeyCode code = XKeysymToKeycode(display, keysym);
         if (code == 0) {
             const char* name = XKeysymToString(keysym);
-            throw std::runtime_error(std::string("no key code for keysym ") + (name != nullptr ? name : "?"));
+            throw std::runtime_error(std::string("no key code for keysym ") +
+                                     (name != nullptr ? name : "?"));
         }
         codes.push_back(code);
     }
@@ -220,7 +223,8 @@ void XConnection::releaseKeys(const std::vector<unsigned long>& keysyms)
 
 void XConnection::resize(Window window, int width, int height)
 {
-    XResizeWindow(display_, window, static_cast<unsigned int>(width), static_cast<unsigned int>(height));
+    XResizeWindow(display_, window, static_cast<unsigned int>(width),
+                  static_cast<unsigned int>(height));
     XSync(display_, False);
 }
 
@@ -255,7 +259,8 @@ std::optional<RgbImage> XConnection::capture(Window window)
     for (int y = 0; y < image->height; ++y) {
         for (int x = 0; x < image->width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
-            result.pixels.push_back(Rgb{channel(pixel, image->red_mask), channel(pixel, image->green_mask),
+            result.pixels.push_back(Rgb{channel(pixel, image->red_mask),
+                                        channel(pixel, image->green_mask),
                                         channel(pixel, image->blue_mask)});
         }
     }

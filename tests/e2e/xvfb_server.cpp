@@ -69,7 +69,8 @@ XvfbServer::XvfbServer(const std::vector<std::string>& extraArguments)
     }
 
     SpawnOptions options;
-    options.arguments = {XVFB_EXECUTABLE, "-displayfd", "3", "-screen", "0", "1920x1200x24", "-nolisten", "tcp"};
+    options.arguments = {XVFB_EXECUTABLE, "-displayfd", "3",  "-screen", "0",
+                         "1920x1200x24",  "-nolisten",  "tcp"};
     options.arguments.insert(options.arguments.end(), extraArguments.begin(), extraArguments.end());
     options.environment = environmentWithout({});
     options.stderrPath = logPath_;

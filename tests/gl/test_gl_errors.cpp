@@ -102,8 +102,15 @@ INSTANTIATE_TEST_SUITE_P(
                     ProvokedError{"GL_INVALID_VALUE", [] { glLineWidth(-1.0f); }},
                     ProvokedError{"GL_INVALID_OPERATION", [] { glEndQuery(GL_SAMPLES_PASSED); }},
                     ProvokedError{"GL_STACK_OVERFLOW", overflowTheModelviewStack},
-                    ProvokedError{"GL_STACK_UNDERFLOW", [] { glMatrixMode(GL_MODELVIEW); glPopMatrix(); }},
-                    ProvokedError{"GL_INVALID_FRAMEBUFFER_OPERATION", clearAnIncompleteFramebuffer}),
-    [](const testing::TestParamInfo<ProvokedError>& info) { return std::string(info.param.name).substr(3); });
+                    ProvokedError{"GL_STACK_UNDERFLOW",
+                                  [] {
+                                      glMatrixMode(GL_MODELVIEW);
+                                      glPopMatrix();
+                                  }},
+                    ProvokedError{"GL_INVALID_FRAMEBUFFER_OPERATION",
+                                  clearAnIncompleteFramebuffer}),
+    [](const testing::TestParamInfo<ProvokedError>& info) {
+        return std::string(info.param.name).substr(3);
+    });
 
 } // namespace

@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(WindowShapes, ProjectionOnResize,
                                          ProjectionCase{1920, 1080, -3.5, 12.5, 0, 9},
                                          ProjectionCase{512, 512, 0, 9, 0, 9}),
                          [](const testing::TestParamInfo<ProjectionCase>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
                          });
 
 // An X window cannot be made 0 by 0, so the zero-size rules are exercised by

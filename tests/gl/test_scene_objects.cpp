@@ -67,7 +67,8 @@ TEST(SceneGeometry, VertexArraysRecordTheirSharedBuffers)
         glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled0);
         glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_SIZE, &size);
         glGetVertexAttribiv(1, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled1);
-        EXPECT_EQ(static_cast<GLuint>(arrayBuffer), r.arrayBuffer) << "vertex array " << r.vertexArray;
+        EXPECT_EQ(static_cast<GLuint>(arrayBuffer), r.arrayBuffer)
+            << "vertex array " << r.vertexArray;
         EXPECT_EQ(static_cast<GLuint>(integer(GL_ELEMENT_ARRAY_BUFFER_BINDING)), r.elementBuffer)
             << "vertex array " << r.vertexArray;
         EXPECT_TRUE(enabled0);

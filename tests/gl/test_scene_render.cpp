@@ -120,8 +120,9 @@ TEST_P(SceneRendering, ShowsFourWireframeCopiesInTheirColoursAndPlaces)
             }
             if (!found) {
                 ++missing;
-                ADD_FAILURE() << copies[s.copy].name << ": no line near world (" << s.x0 + t * (s.x1 - s.x0)
-                              << ", " << s.y0 + t * (s.y1 - s.y0) << "), pixel (" << px << ", " << py << ")";
+                ADD_FAILURE() << copies[s.copy].name << ": no line near world ("
+                              << s.x0 + t * (s.x1 - s.x0) << ", " << s.y0 + t * (s.y1 - s.y0)
+                              << "), pixel (" << px << ", " << py << ")";
             }
         }
         if (missing > 10) {
@@ -142,8 +143,9 @@ TEST_P(SceneRendering, ShowsFourWireframeCopiesInTheirColoursAndPlaces)
             double nearest = 1e9;
             int nearestCopy = -1;
             for (const Segment& s : segments) {
-                const double d = distanceToSegment(x + 0.5, y + 0.5, view.windowX(s.x0), view.windowY(s.y0),
-                                                   view.windowX(s.x1), view.windowY(s.y1));
+                const double d =
+                    distanceToSegment(x + 0.5, y + 0.5, view.windowX(s.x0), view.windowY(s.y0),
+                                      view.windowX(s.x1), view.windowY(s.y1));
                 if (d < nearest) {
                     nearest = d;
                     nearestCopy = s.copy;
@@ -153,24 +155,27 @@ TEST_P(SceneRendering, ShowsFourWireframeCopiesInTheirColoursAndPlaces)
             const bool rightColour = brightest(p) < 100 || hasHueOf(p, copies[nearestCopy]);
             if (!onLine || !rightColour) {
                 ++stray;
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") = (" << int(p.r) << ", " << int(p.g) << ", "
-                              << int(p.b) << ") is " << nearest << " px from the nearest line, of the "
-                              << copies[nearestCopy].name << " copy";
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") = (" << int(p.r) << ", "
+                              << int(p.g) << ", " << int(p.b) << ") is " << nearest
+                              << " px from the nearest line, of the " << copies[nearestCopy].name
+                              << " copy";
             }
         }
     }
     if (HasFailure()) {
-        const std::string path = "scene-" + std::to_string(view.width) + "x" + std::to_string(view.height) + ".ppm";
+        const std::string path =
+            "scene-" + std::to_string(view.width) + "x" + std::to_string(view.height) + ".ppm";
         writePpm(image, path.c_str());
     }
 }
 
 // The square (0,0)-(9,9) in view, centred, the extra room on the longer side.
-INSTANTIATE_TEST_SUITE_P(WindowShapes, SceneRendering,
-                         testing::Values(View{800, 600, -1.5, 10.5, 0, 9}, View{600, 800, 0, 9, -1.5, 10.5},
-                                         View{1920, 1080, -3.5, 12.5, 0, 9}, View{700, 700, 0, 9, 0, 9}),
-                         [](const testing::TestParamInfo<View>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    WindowShapes, SceneRendering,
+    testing::Values(View{800, 600, -1.5, 10.5, 0, 9}, View{600, 800, 0, 9, -1.5, 10.5},
+                    View{1920, 1080, -3.5, 12.5, 0, 9}, View{700, 700, 0, 9, 0, 9}),
+    [](const testing::TestParamInfo<View>& info) {
+        return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    });
 
 } // namespace

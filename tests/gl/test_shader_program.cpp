@@ -52,8 +52,10 @@ GLuint compiled(GLenum type, const char* source)
     return shader;
 }
 
-const char* const brokenVertexSource = "#version 330 core\nvoid main()\n{\n   gl_Position = undeclaredPosition;\n}\n";
-const char* const brokenFragmentSource = "#version 330 core\nout vec4 FragColor;\nvoid main()\n{\n   FragColor = 1.0 +;\n}\n";
+const char* const brokenVertexSource =
+    "#version 330 core\nvoid main()\n{\n   gl_Position = undeclaredPosition;\n}\n";
+const char* const brokenFragmentSource =
+    "#version 330 core\nout vec4 FragColor;\nvoid main()\n{\n   FragColor = 1.0 +;\n}\n";
 
 std::string compileMessage(const std::string& log)
 {
@@ -86,7 +88,8 @@ TEST(ShaderProgram, SourceTextsKeepTheirLineStructure)
 {
     const std::string vertex = vertexShaderSource;
     const std::string fragment = fragmentShaderSource;
-    EXPECT_EQ(std::count(vertex.begin(), vertex.end(), '\n'), 10); // eleven lines, no final line end
+    EXPECT_EQ(std::count(vertex.begin(), vertex.end(), '\n'),
+              10); // eleven lines, no final line end
     EXPECT_EQ(vertex.back(), '}');
     EXPECT_EQ(std::count(fragment.begin(), fragment.end(), '\n'), 7); // seven lines, each ended
     EXPECT_EQ(fragment.back(), '\n');
@@ -130,8 +133,8 @@ TEST(ShaderProgram, BothCompileFailuresPrintVertexFirstThenFragmentThenLink)
 
 TEST(ShaderProgram, LongLogIsCutToItsFirst511Characters)
 {
-    const std::string source =
-        "#version 330 core\nvoid main()\n{\n   gl_Position = vec4(" + std::string(700, 'q') + ");\n}\n";
+    const std::string source = "#version 330 core\nvoid main()\n{\n   gl_Position = vec4(" +
+                               std::string(700, 'q') + ");\n}\n";
     const GLuint shader = compiled(GL_VERTEX_SHADER, source.c_str());
     const std::string fullLog = shaderLog(shader);
     ASSERT_GT(fullLog.size(), 600u);

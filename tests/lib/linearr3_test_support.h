@@ -91,8 +91,8 @@ inline void expectSameAffine(const AffineMapR3& a, const AffineMapR3& b)
 }
 
 // A matrix from its rows, for readable test data.
-inline LinearMapR3 fromRows(double a11, double a12, double a13, double a21, double a22,
-                            double a23, double a31, double a32, double a33)
+inline LinearMapR3 fromRows(double a11, double a12, double a13, double a21, double a22, double a23,
+                            double a31, double a32, double a33)
 {
     return LinearMapR3(a11, a21, a31, a12, a22, a32, a13, a23, a33);
 }

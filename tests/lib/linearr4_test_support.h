@@ -115,8 +115,8 @@ inline LinearMapR4 product(const Matrix4x4& A, const Matrix4x4& B)
 
 inline LinearMapR4 transposed(const Matrix4x4& m)
 {
-    return LinearMapR4(m.m11, m.m12, m.m13, m.m14, m.m21, m.m22, m.m23, m.m24, m.m31, m.m32,
-                       m.m33, m.m34, m.m41, m.m42, m.m43, m.m44);
+    return LinearMapR4(m.m11, m.m12, m.m13, m.m14, m.m21, m.m22, m.m23, m.m24, m.m31, m.m32, m.m33,
+                       m.m34, m.m41, m.m42, m.m43, m.m44);
 }
 
 inline double maxEntryDifference(const Matrix4x4& a, const Matrix4x4& b)

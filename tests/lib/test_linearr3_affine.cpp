@@ -14,9 +14,8 @@ using r3test::fromRows;
 namespace {
 
 // An affine map from its three rows of the 3x4 matrix (linear part, then translation).
-AffineMapR3 affineFromRows(double a11, double a12, double a13, double a14, double a21,
-                           double a22, double a23, double a24, double a31, double a32,
-                           double a33, double a34)
+AffineMapR3 affineFromRows(double a11, double a12, double a13, double a14, double a21, double a22,
+                           double a23, double a24, double a31, double a32, double a33, double a34)
 {
     return AffineMapR3(a11, a21, a31, a12, a22, a32, a13, a23, a33, a14, a24, a34);
 }
@@ -108,10 +107,10 @@ TEST(AffineMapR3Compose, TranslationsFollowTheOrderOfApplication)
 
 TEST(AffineMapR3Compose, SumsLeftToRightWithTheTranslationLast)
 {
-    const AffineMapR3 expectedAB = affineFromRows(
-        0.05500000000000002, 0.4600000000000001, -0.15500000000000003, 1.3399999999999999,
-        -1.36, 2.24, -2.2449999999999997, -2.54,
-        3.3975000000000004, -0.7550000000000001, 2.34, -0.019999999999999962);
+    const AffineMapR3 expectedAB =
+        affineFromRows(0.05500000000000002, 0.4600000000000001, -0.15500000000000003,
+                       1.3399999999999999, -1.36, 2.24, -2.2449999999999997, -2.54,
+                       3.3975000000000004, -0.7550000000000001, 2.34, -0.019999999999999962);
     expectSameAffine(decimalA() * decimalB(), expectedAB);
     AffineMapR3 inPlace = decimalA();
     inPlace *= decimalB();
@@ -124,9 +123,9 @@ TEST(AffineMapR3Compose, SumsLeftToRightWithTheTranslationLast)
                                     3.3975000000000004, -0.7550000000000001, 2.34, 0.125));
     // On the left it maps the translation, with nothing added.
     expectSameAffine(decimalM() * decimalA(),
-                     affineFromRows(1.37, -0.32, 0.39749999999999996, 3.2812499999999996,
-                                    -4.715, 2.23, 0.13000000000000012, -1.6625,
-                                    0.495, 0.9600000000000001, 1.0350000000000001, -3.225));
+                     affineFromRows(1.37, -0.32, 0.39749999999999996, 3.2812499999999996, -4.715,
+                                    2.23, 0.13000000000000012, -1.6625, 0.495, 0.9600000000000001,
+                                    1.0350000000000001, -3.225));
 }
 
 TEST(AffineMapR3Compose, InPlaceAgreesWithTheProductAndActsAsComposition)
@@ -146,8 +145,7 @@ TEST(AffineMapR3Compose, InPlaceAgreesWithTheProductAndActsAsComposition)
         expectSameAffine(inPlace, A * B);
 
         const VectorR3 x = random.vector(-2, 2);
-        EXPECT_LT(r3test::distance(r3test::apply(A * B, x),
-                                   r3test::apply(A, r3test::apply(B, x))),
+        EXPECT_LT(r3test::distance(r3test::apply(A * B, x), r3test::apply(A, r3test::apply(B, x))),
                   1e-12);
         const LinearMapR3 M = random.matrix(-2, 2);
         EXPECT_LT(r3test::distance(r3test::apply(A * M, x), r3test::apply(A, r3test::apply(M, x))),
@@ -165,10 +163,10 @@ TEST(AffineMapR3Inverse, ScalingAndTranslation)
 
 TEST(AffineMapR3Inverse, CofactorsAndOneReciprocalBitForBit)
 {
-    const AffineMapR3 expected = affineFromRows(
-        -5.306666666666667, 1.3333333333333333, 1.1199999999999999, 10.82,
-        -11.866666666666667, 3.333333333333333, 1.5999999999999999, 25.1,
-        13.013333333333335, -2.6666666666666665, -1.44, -25.340000000000003);
+    const AffineMapR3 expected =
+        affineFromRows(-5.306666666666667, 1.3333333333333333, 1.1199999999999999, 10.82,
+                       -11.866666666666667, 3.333333333333333, 1.5999999999999999, 25.1,
+                       13.013333333333335, -2.6666666666666665, -1.44, -25.340000000000003);
     const AffineMapR3 original = decimalA();
     const AffineMapR3 inverse = original.Inverse();
     expectSameAffine(inverse, expected);

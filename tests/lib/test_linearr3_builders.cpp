@@ -65,19 +65,23 @@ TEST_P(RotationBuilderRotateToMap, BitsForUnitVectors)
 INSTANTIATE_TEST_SUITE_P(
     Cases, RotationBuilderRotateToMap,
     testing::Values(
-        BuilderCase{"quarterTurn", VectorR3(1, 0, 0), VectorR3(0, 1, 0),
-                    {0, -1, 0, 1, 0, 0, 0, 0, 1}},
+        BuilderCase{
+            "quarterTurn", VectorR3(1, 0, 0), VectorR3(0, 1, 0), {0, -1, 0, 1, 0, 0, 0, 0, 1}},
         BuilderCase{"same", VectorR3(1, 0, 0), VectorR3(1, 0, 0), {1, 0, 0, 0, 1, 0, 0, 0, 1}},
         // Opposite: the half-turn about GetOrtho(toVec).
-        BuilderCase{"oppositeX", VectorR3(1, 0, 0), VectorR3(-1, 0, 0),
-                    {-1, 0, 0, 0, 1, 0, 0, 0, -1}},
-        BuilderCase{"oppositeZ", VectorR3(0, 0, 1), VectorR3(0, 0, -1),
+        BuilderCase{
+            "oppositeX", VectorR3(1, 0, 0), VectorR3(-1, 0, 0), {-1, 0, 0, 0, 1, 0, 0, 0, -1}},
+        BuilderCase{"oppositeZ",
+                    VectorR3(0, 0, 1),
+                    VectorR3(0, 0, -1),
                     {-1, 0, -0.0, -0.0, 1, 0, 0, 0, -1}},
-        BuilderCase{"oppositeInPlane", VectorR3(0.6, 0.8, 0), VectorR3(-0.6, -0.8, 0),
+        BuilderCase{"oppositeInPlane",
+                    VectorR3(0.6, 0.8, 0),
+                    VectorR3(-0.6, -0.8, 0),
                     {0.28000000000000025, -0.96, 0, -0.96, -0.28, 0, -0.0, 0, -1}},
         // Not unit vectors: dot 0 and n 0 give u·uᵀ for u = (0, -1, 0).
-        BuilderCase{"zeroFrom", VectorR3(0, 0, 0), VectorR3(1, 0, 0),
-                    {0, -0.0, 0, 0, 1, -0.0, 0, 0, 0}}),
+        BuilderCase{
+            "zeroFrom", VectorR3(0, 0, 0), VectorR3(1, 0, 0), {0, -0.0, 0, 0, 1, -0.0, 0, 0, 0}}),
     [](const testing::TestParamInfo<BuilderCase>& info) { return info.param.name; });
 
 TEST(RotationBuilderRotateToMapRandom, TurnsFromIntoTo)
@@ -107,47 +111,63 @@ TEST_P(RotationBuilderAnyLength, BitsForVectorsOfAnyLength)
 INSTANTIATE_TEST_SUITE_P(
     Cases, RotationBuilderAnyLength,
     testing::Values(
-        BuilderCase{"quarterTurn", VectorR3(2, 0, 0), VectorR3(0, 3, 0),
-                    {0, -1, 0, 1, 0, 0, 0, 0, 1}},
-        BuilderCase{"sameDirection", VectorR3(2, 0, 0), VectorR3(4, 0, 0),
-                    {1, 0, 0, 0, 1, 0, 0, 0, 1}},
-        BuilderCase{"eighthTurn", VectorR3(1, 1, 0), VectorR3(0, 2, 0),
+        BuilderCase{
+            "quarterTurn", VectorR3(2, 0, 0), VectorR3(0, 3, 0), {0, -1, 0, 1, 0, 0, 0, 0, 1}},
+        BuilderCase{
+            "sameDirection", VectorR3(2, 0, 0), VectorR3(4, 0, 0), {1, 0, 0, 0, 1, 0, 0, 0, 1}},
+        BuilderCase{"eighthTurn",
+                    VectorR3(1, 1, 0),
+                    VectorR3(0, 2, 0),
                     {0.7071067811865475, -0.7071067811865475, 0, 0.7071067811865475,
                      0.7071067811865475, 0, 0, 0, 1}},
-        BuilderCase{"general", VectorR3(1, 2, 3), VectorR3(-2, 0.5, 1),
+        BuilderCase{"general",
+                    VectorR3(1, 2, 3),
+                    VectorR3(-2, 0.5, 1),
                     {0.23604270597839683, -0.5635022191544753, -0.7916748637934501,
                      0.4862790991811724, 0.7738465772210419, -0.40582522423184336,
                      0.841318298062002, -0.28918285552788253, 0.45668019161640505}},
         BuilderCase{"zeroFrom", VectorR3(0, 0, 0), VectorR3(1, 2, 3), {1, 0, 0, 0, 1, 0, 0, 0, 1}},
-        BuilderCase{"zeroTo", VectorR3(-1, 2, 3), VectorR3(0, -0.0, 0), {1, 0, 0, 0, 1, 0, 0, 0, 1}},
+        BuilderCase{
+            "zeroTo", VectorR3(-1, 2, 3), VectorR3(0, -0.0, 0), {1, 0, 0, 0, 1, 0, 0, 0, 1}},
         // Opposite directions: the half-turn about GetOrtho of to's direction,
         // as RotateToMap gives for the unit vectors.
-        BuilderCase{"oppositeX", VectorR3(2, 0, 0), VectorR3(-3, 0, 0),
-                    {-1, 0, 0, 0, 1, 0, 0, 0, -1}},
-        BuilderCase{"oppositeZ", VectorR3(0, 0, 5), VectorR3(0, 0, -0.5),
+        BuilderCase{
+            "oppositeX", VectorR3(2, 0, 0), VectorR3(-3, 0, 0), {-1, 0, 0, 0, 1, 0, 0, 0, -1}},
+        BuilderCase{"oppositeZ",
+                    VectorR3(0, 0, 5),
+                    VectorR3(0, 0, -0.5),
                     {-1, 0, -0.0, -0.0, 1, 0, 0, 0, -1}},
-        BuilderCase{"opposite", VectorR3(1, 2, 3), VectorR3(-2, -4, -6),
+        BuilderCase{"opposite",
+                    VectorR3(1, 2, 3),
+                    VectorR3(-2, -4, -6),
                     {0.5999999999999999, -0.7999999999999999, 0, -0.7999999999999999,
                      -0.6000000000000001, 0, -0.0, 0, -1}},
         // The same pair scaled by powers of two, so far that the dot product
         // underflows to zero, or toVec's squared length underflows or
         // overflows: still the same half-turn, to the bit.
-        BuilderCase{"oppositeTiny", std::ldexp(1.0, -600) * VectorR3(1, 2, 3),
+        BuilderCase{"oppositeTiny",
+                    std::ldexp(1.0, -600) * VectorR3(1, 2, 3),
                     std::ldexp(1.0, -600) * VectorR3(-2, -4, -6),
                     {0.5999999999999999, -0.7999999999999999, 0, -0.7999999999999999,
                      -0.6000000000000001, 0, -0.0, 0, -1}},
-        BuilderCase{"oppositeTinyTo", VectorR3(1, 2, 3),
+        BuilderCase{"oppositeTinyTo",
+                    VectorR3(1, 2, 3),
                     std::ldexp(1.0, -600) * VectorR3(-2, -4, -6),
                     {0.5999999999999999, -0.7999999999999999, 0, -0.7999999999999999,
                      -0.6000000000000001, 0, -0.0, 0, -1}},
-        BuilderCase{"oppositeHugeTo", VectorR3(1, 2, 3),
+        BuilderCase{"oppositeHugeTo",
+                    VectorR3(1, 2, 3),
                     std::ldexp(1.0, 600) * VectorR3(-2, -4, -6),
                     {0.5999999999999999, -0.7999999999999999, 0, -0.7999999999999999,
                      -0.6000000000000001, 0, -0.0, 0, -1}},
-        BuilderCase{"oppositeHugeOnAxis", VectorR3(1e300, 0, 0), VectorR3(-1e300, 0, 0),
+        BuilderCase{"oppositeHugeOnAxis",
+                    VectorR3(1e300, 0, 0),
+                    VectorR3(-1e300, 0, 0),
                     {-1, 0, 0, 0, 1, 0, 0, 0, -1}},
-        BuilderCase{"sameDirectionTiny", std::ldexp(1.0, -600) * VectorR3(1, 2, 3),
-                    std::ldexp(1.0, -600) * VectorR3(2, 4, 6), {1, 0, 0, 0, 1, 0, 0, 0, 1}}),
+        BuilderCase{"sameDirectionTiny",
+                    std::ldexp(1.0, -600) * VectorR3(1, 2, 3),
+                    std::ldexp(1.0, -600) * VectorR3(2, 4, 6),
+                    {1, 0, 0, 0, 1, 0, 0, 0, 1}}),
     [](const testing::TestParamInfo<BuilderCase>& info) { return info.param.name; });
 
 TEST(RotationBuilderAnyLengthOpposite, AgreesWithRotateToMapOnUnitVectors)

@@ -59,7 +59,10 @@ void outFormPivot1Zero()
     LinearMapR3 out;
     LinearMapR3().InversePositiveDefinite(out);
 }
-void valueFormPivot1Negative() { diagonal(-1, 1, 1).InversePositiveDefinite(); }
+void valueFormPivot1Negative()
+{
+    diagonal(-1, 1, 1).InversePositiveDefinite();
+}
 void outFormPivot1NaN()
 {
     LinearMapR3 out;
@@ -70,13 +73,19 @@ void outFormPivot2Zero()
     LinearMapR3 out;
     diagonal(1, 0, 1).InversePositiveDefinite(out);
 }
-void valueFormPivot2Negative() { fromRows(1, 2, 0, 2, 1, 0, 0, 0, 1).InversePositiveDefinite(); }
+void valueFormPivot2Negative()
+{
+    fromRows(1, 2, 0, 2, 1, 0, 0, 0, 1).InversePositiveDefinite();
+}
 void outFormPivot3Zero()
 {
     LinearMapR3 out;
     diagonal(1, 1, 0).InversePositiveDefinite(out);
 }
-void valueFormPivot3Negative() { diagonal(1, 1, -2).InversePositiveDefinite(); }
+void valueFormPivot3Negative()
+{
+    diagonal(1, 1, -2).InversePositiveDefinite();
+}
 
 void inPlacePivot1Zero()
 {
@@ -152,18 +161,33 @@ void rotationAngleNaNAxis()
     RotationMapR3 r;
     r.SetRotate(VectorR3(kNaN, 0, 0), 0.3);
 }
-void builderAngle() { RotationAxisAngle(1.0, VectorR3(0, 0, 2)); }
+void builderAngle()
+{
+    RotationAxisAngle(1.0, VectorR3(0, 0, 2));
+}
 
 void rotationSinCosZeroAxis()
 {
     RotationMapR3 r;
     r.SetRotate(VectorR3(0, 0, 0), 0.0, 1.0);
 }
-void builderCosSin() { RotationAxisCosSin(0.0, 1.0, VectorR3(0.5, 0.5, 0.5)); }
-void rotateToMapTwoZeros() { RotateToMap(VectorR3(0, 0, 0), VectorR3(0, 0, 0)); }
+void builderCosSin()
+{
+    RotationAxisCosSin(0.0, 1.0, VectorR3(0.5, 0.5, 0.5));
+}
+void rotateToMapTwoZeros()
+{
+    RotateToMap(VectorR3(0, 0, 0), VectorR3(0, 0, 0));
+}
 // A NaN cross product length takes the main path in both builders.
-void rotateToMapNaN() { RotateToMap(VectorR3(kNaN, 0, 0), VectorR3(0, 1, 0)); }
-void anyLengthNaN() { RotateToMapAnyLength(VectorR3(1, 0, 0), VectorR3(0, kNaN, 0)); }
+void rotateToMapNaN()
+{
+    RotateToMap(VectorR3(kNaN, 0, 0), VectorR3(0, 1, 0));
+}
+void anyLengthNaN()
+{
+    RotateToMapAnyLength(VectorR3(1, 0, 0), VectorR3(0, kNaN, 0));
+}
 
 void affineAngleLongAxis()
 {

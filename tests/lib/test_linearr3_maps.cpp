@@ -29,12 +29,18 @@ LinearMapR3 decimalB()
     return fromRows(1.7, -0.3, 0.45, 0.25, 0.8, -1.9, -0.55, 1.1, 0.6);
 }
 
-const double kDecimalABRows[9] = {0.05500000000000002, 0.4600000000000001, -0.15500000000000003,
-                                  -1.36, 2.24, -2.2449999999999997,
-                                  3.3975000000000004, -0.7550000000000001, 2.34};
-const double kDecimalBARows[9] = {1.37, -0.32, 0.39749999999999996,
-                                  -4.715, 2.23, 0.13000000000000012,
-                                  0.495, 0.9600000000000001, 1.0350000000000001};
+const double kDecimalABRows[9] = {
+    0.05500000000000002, 0.4600000000000001, -0.15500000000000003, -1.36, 2.24,
+    -2.2449999999999997, 3.3975000000000004, -0.7550000000000001,  2.34};
+const double kDecimalBARows[9] = {1.37,
+                                  -0.32,
+                                  0.39749999999999996,
+                                  -4.715,
+                                  2.23,
+                                  0.13000000000000012,
+                                  0.495,
+                                  0.9600000000000001,
+                                  1.0350000000000001};
 
 std::string text(const Matrix3x3& m)
 {
@@ -118,8 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeterminantCase{"columns", LinearMapR3(1, 1, 0, 0, 1, 2, 1, 0, 1), 3},
         DeterminantCase{"columnsTransposed", transposed(LinearMapR3(1, 1, 0, 0, 1, 2, 1, 0, 1)), 3},
         // Other groupings give -11.147148 and -11.147147999999998.
-        DeterminantCase{"decimal",
-                        fromRows(0.74, 1.45, 1.77, 2.65, 1.44, 2.53, -2.83, -0.21, 2.66),
+        DeterminantCase{"decimal", fromRows(0.74, 1.45, 1.77, 2.65, 1.44, 2.53, -2.83, -0.21, 2.66),
                         -11.147148000000001},
         DeterminantCase{"decimalTransposed",
                         fromRows(0.74, 2.65, -2.83, 1.45, 1.44, -0.21, 1.77, 2.53, 2.66),

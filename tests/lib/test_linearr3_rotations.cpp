@@ -67,16 +67,22 @@ TEST_P(RotationMapR3SetRotate, BuildsTheAxisAngleMatrixBitForBit)
 INSTANTIATE_TEST_SUITE_P(
     Cases, RotationMapR3SetRotate,
     testing::Values(
-        SetRotateCase{"quarterTurnAboutZ", VectorR3(0, 0, 1), kPi / 2,
+        SetRotateCase{"quarterTurnAboutZ",
+                      VectorR3(0, 0, 1),
+                      kPi / 2,
                       {6.123233995736766e-17, -1, 0, 1, 6.123233995736766e-17, 0, 0, 0, 1}},
-        SetRotateCase{"zeroAngleIsTheIdentity", VectorR3(0.48, 0.6, 0.64), 0,
-                      {1, 0, 0, 0, 1, 0, 0, 0, 1}},
-        SetRotateCase{"general", VectorR3(0.48, 0.6, 0.64), 1.0,
+        SetRotateCase{
+            "zeroAngleIsTheIdentity", VectorR3(0.48, 0.6, 0.64), 0, {1, 0, 0, 0, 1, 0, 0, 0, 1}},
+        SetRotateCase{"general",
+                      VectorR3(0.48, 0.6, 0.64),
+                      1.0,
                       {0.6462166545961203, -0.4061484943670781, 0.6461017225220453,
                        0.6709343661870295, 0.7057934757556095, -0.227382158161156,
                        -0.3636634592474304, 0.5804299872544246, 0.7285944813845497}},
         // Squared length about 1.0000018: accepted, and used unnormalised.
-        SetRotateCase{"nearlyUnitAxis", VectorR3(1.0000009, 0, 0), 0.5,
+        SetRotateCase{"nearlyUnitAxis",
+                      VectorR3(1.0000009, 0, 0),
+                      0.5,
                       {1.0000002203514877, 0, 0, 0, 0.8775825618903728, -0.4794259700871878, 0,
                        0.4794259700871878, 0.8775825618903728}}),
     [](const testing::TestParamInfo<SetRotateCase>& info) { return info.param.name; });
@@ -85,8 +91,8 @@ TEST(RotationMapR3SetRotateSinCos, UsesTheGivenValuesUnchecked)
 {
     RotationMapR3 r;
     r.SetRotate(VectorR3(0.48, 0.6, 0.64), 0.6, 0.8);
-    const double rows[9] = {0.84608, -0.3264, 0.42144, 0.4416, 0.872, -0.2112,
-                            -0.29856, 0.36479999999999996, 0.88192};
+    const double rows[9] = {
+        0.84608, -0.3264, 0.42144, 0.4416, 0.872, -0.2112, -0.29856, 0.36479999999999996, 0.88192};
     expectRows(r, rows);
 
     // Sine and cosine both zero: u·uᵀ, singular, without complaint.
@@ -124,9 +130,11 @@ TEST(RotationMapR3SetRotateYThenX, EntriesBitForBitAndTheComposition)
 {
     RotationMapR3 r(9, 9, 9, 9, 9, 9, 9, 9, 9);
     EXPECT_EQ(&r.SetRotateYThenX(0.3, -1.1), &r);
-    const double rows[9] = {0.955336489125606, 0, 0.29552020666133955,
-                            -0.2633697832234622, 0.4535961214255773, 0.8514029104439915,
-                            -0.13404681954446868, -0.8912073600614354, 0.4333369261237031};
+    const double rows[9] = {0.955336489125606,    0,
+                            0.29552020666133955,  -0.2633697832234622,
+                            0.4535961214255773,   0.8514029104439915,
+                            -0.13404681954446868, -0.8912073600614354,
+                            0.4333369261237031};
     expectRows(r, rows);
 
     RotationMapR3 y;
@@ -155,9 +163,9 @@ TEST(RotationMapR3ReNormalize, SquaresTheError)
     RotationMapR3 c = rotationFromRows(1.001, -0.001, 0, 0.002, 0.999, 0, 0, 0.003, 1);
     EXPECT_NEAR(r3test::orthonormalityError(c), 0.003, 1e-15);
     EXPECT_EQ(&c.ReNormalize(), &c);
-    const double rows[9] = {0.9999969964912688, -0.0014994882690218133, 1.502984983545375e-06,
-                            0.0014995027224767679, 0.9999925095084535, -0.0015014819985618296,
-                            -1.4969738063760732e-06, 0.00150149175, 0.9999954910450494};
+    const double rows[9] = {0.9999969964912688,      -0.0014994882690218133, 1.502984983545375e-06,
+                            0.0014995027224767679,   0.9999925095084535,     -0.0015014819985618296,
+                            -1.4969738063760732e-06, 0.00150149175,          0.9999954910450494};
     expectRows(c, rows);
     const double once = r3test::orthonormalityError(c);
     EXPECT_GT(once, 0.9e-5);
@@ -236,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RotationMapR3ReadBack,
     testing::Values(
         AxisAngleCase{"positive", VectorR3(0, 0, 1), 0.5, VectorR3(0, 0, 1), 0.5},
-        AxisAngleCase{"negativeAngleFlipsTheAxis", VectorR3(0, 0, 1), -0.5, VectorR3(0, 0, -1), 0.5},
+        AxisAngleCase{"negativeAngleFlipsTheAxis", VectorR3(0, 0, 1), -0.5, VectorR3(0, 0, -1),
+                      0.5},
         // 2π - 4 is 2.2831853071795862; the read-back rounds one unit above.
         AxisAngleCase{"beyondPi", VectorR3(0, 0, 1), 4.0, VectorR3(0, 0, -0.9999999999999999),
                       2.2831853071795867},
@@ -325,9 +334,10 @@ TEST(RotationMapR3ReadBack, RandomRotationsRoundTrip)
         EXPECT_BITS(angle, kPi);
         EXPECT_LT(std::fmin(r3test::distance(axis, u), r3test::distance(axis, -1.0 * u)), 1e-15);
         EXPECT_GT(axis.MaxAbs(), 0.0);
-        const double largest = std::fabs(axis.x) >= std::fabs(axis.y) && std::fabs(axis.x) >= std::fabs(axis.z)
-                                   ? axis.x
-                                   : (std::fabs(axis.y) >= std::fabs(axis.z) ? axis.y : axis.z);
+        const double largest =
+            std::fabs(axis.x) >= std::fabs(axis.y) && std::fabs(axis.x) >= std::fabs(axis.z)
+                ? axis.x
+                : (std::fabs(axis.y) >= std::fabs(axis.z) ? axis.y : axis.z);
         EXPECT_GT(largest, 0.0);
     }
 }

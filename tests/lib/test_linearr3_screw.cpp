@@ -19,8 +19,8 @@ AffineMapR3 affine(const Matrix3x3& l, const VectorR3& t)
                        t.z);
 }
 
-LinearMapR3 rows(double a11, double a12, double a13, double a21, double a22, double a23,
-                 double a31, double a32, double a33)
+LinearMapR3 rows(double a11, double a12, double a13, double a21, double a22, double a23, double a31,
+                 double a32, double a33)
 {
     return r3test::fromRows(a11, a12, a13, a21, a22, a23, a31, a32, a33);
 }
@@ -70,11 +70,11 @@ INSTANTIATE_TEST_SUITE_P(
         ScrewCase{"quarterTurnAboutXThroughOrigin",
                   affine(rows(1, 0, 0, 0, 0, -1, 0, 1, 0), VectorR3(0, 0, 0)), true,
                   VectorR3(0, 0, 0), VectorR3(1, 0, 0), 0, kPi / 2},
-        ScrewCase{"general",
-                  affine(RotationAxisAngle(2.0, VectorR3(0.48, 0.6, 0.64)),
-                         VectorR3(0.5, -1.25, 3)),
-                  true, VectorR3(0.7463204007146299, -1.4075718649232252, 0.7598583228295512),
-                  VectorR3(0.4799999999999999, 0.6, 0.64), 1.41, 2.0},
+        ScrewCase{
+            "general",
+            affine(RotationAxisAngle(2.0, VectorR3(0.48, 0.6, 0.64)), VectorR3(0.5, -1.25, 3)),
+            true, VectorR3(0.7463204007146299, -1.4075718649232252, 0.7598583228295512),
+            VectorR3(0.4799999999999999, 0.6, 0.64), 1.41, 2.0},
         ScrewCase{"pureTranslation", affine(rows(1, 0, 0, 0, 1, 0, 0, 0, 1), VectorR3(0, 3, 4)),
                   false, VectorR3(0, 0, 0), VectorR3(0, 0.6000000000000001, 0.8), 5, 0},
         ScrewCase{"noMotion", affine(rows(1, 0, 0, 0, 1, 0, 0, 0, 1), VectorR3(0, 0, 0)), false,

@@ -32,16 +32,16 @@ TEST_P(LinearMapR3Solve, AppliesTheAdjugateAndOneReciprocal)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LinearMapR3Solve,
-    testing::Values(
-        SolveCase{"identity", LinearMapR3(1, 0, 0, 0, 1, 0, 0, 0, 1), VectorR3(1.5, -2.25, 3),
-                  VectorR3(1.5, -2.25, 3)},
-        SolveCase{"diagonal", LinearMapR3(2, 0, 0, 0, 4, 0, 0, 0, 8), VectorR3(2, 4, 8),
-                  VectorR3(1, 1, 1)},
-        SolveCase{"shear", LinearMapR3(1, 0, 0, 1, 1, 0, 0, 0, 1), VectorR3(3, 2, 5),
-                  VectorR3(1, 2, 5)},
-        SolveCase{"decimal", fromRows(0.74, 1.45, 1.77, 2.65, 1.44, 2.53, -2.83, -0.21, 2.66),
-                  VectorR3(1.5, -0.25, 2),
-                  VectorR3(-0.8826585060142735, 1.5628324841475145, -0.06380780088323941)}),
+    testing::Values(SolveCase{"identity", LinearMapR3(1, 0, 0, 0, 1, 0, 0, 0, 1),
+                              VectorR3(1.5, -2.25, 3), VectorR3(1.5, -2.25, 3)},
+                    SolveCase{"diagonal", LinearMapR3(2, 0, 0, 0, 4, 0, 0, 0, 8), VectorR3(2, 4, 8),
+                              VectorR3(1, 1, 1)},
+                    SolveCase{"shear", LinearMapR3(1, 0, 0, 1, 1, 0, 0, 0, 1), VectorR3(3, 2, 5),
+                              VectorR3(1, 2, 5)},
+                    SolveCase{
+                        "decimal", fromRows(0.74, 1.45, 1.77, 2.65, 1.44, 2.53, -2.83, -0.21, 2.66),
+                        VectorR3(1.5, -0.25, 2),
+                        VectorR3(-0.8826585060142735, 1.5628324841475145, -0.06380780088323941)}),
     [](const testing::TestParamInfo<SolveCase>& info) { return info.param.name; });
 
 TEST(LinearMapR3SolveSingular, GivesInfinitiesOrNaNs)

@@ -184,19 +184,20 @@ TEST_P(VectorR3MaxAbs, FollowsTheStrictComparisons)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, VectorR3MaxAbs,
-    testing::Values(MaxAbsCase{"yLargest", 1, -3, 2, 3},
-                    MaxAbsCase{"xLargestNegative", -1, 0.5, -0.75, 1},
-                    MaxAbsCase{"zLargest", 0.5, 1, -4, 4},
-                    // The negation of +0 is -0.
-                    MaxAbsCase{"zeroIsMinusZero", 0, 0, 0, -0.0},
-                    MaxAbsCase{"minusZeroX", -0.0, 0, 0, 0.0},
-                    MaxAbsCase{"nanXPropagates", kNaN, 5, 1, kNaN},
-                    MaxAbsCase{"nanYPassedOver", 1, kNaN, -2, 2},
-                    MaxAbsCase{"nanZPassedOver", -3, 2, kNaN, 3},
-                    MaxAbsCase{"infinity", 1, -kInf, 2, kInf}),
-    [](const testing::TestParamInfo<MaxAbsCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, VectorR3MaxAbs,
+                         testing::Values(MaxAbsCase{"yLargest", 1, -3, 2, 3},
+                                         MaxAbsCase{"xLargestNegative", -1, 0.5, -0.75, 1},
+                                         MaxAbsCase{"zLargest", 0.5, 1, -4, 4},
+                                         // The negation of +0 is -0.
+                                         MaxAbsCase{"zeroIsMinusZero", 0, 0, 0, -0.0},
+                                         MaxAbsCase{"minusZeroX", -0.0, 0, 0, 0.0},
+                                         MaxAbsCase{"nanXPropagates", kNaN, 5, 1, kNaN},
+                                         MaxAbsCase{"nanYPassedOver", 1, kNaN, -2, 2},
+                                         MaxAbsCase{"nanZPassedOver", -3, 2, kNaN, 3},
+                                         MaxAbsCase{"infinity", 1, -kInf, 2, kInf}),
+                         [](const testing::TestParamInfo<MaxAbsCase>& info) {
+                             return info.param.name;
+                         });
 
 namespace {
 
@@ -231,10 +232,10 @@ INSTANTIATE_TEST_SUITE_P(
         GetOrthoCase{"xz", VectorR3(0.6, 0, 0.8), VectorR3(0, -1, 0), VectorR3(0.8, 0, -0.6)},
         // 0.5 is not greater than 0.5, so the second choice applies.
         GetOrthoCase{"boundary", VectorR3(0.5, 0.5, std::sqrt(0.5)),
-                  VectorR3(0, 0.816496580927726, -0.5773502691896257),
-                  VectorR3(-0.8660254037844387, 0.28867513459481287, 0.408248290463863)},
+                     VectorR3(0, 0.816496580927726, -0.5773502691896257),
+                     VectorR3(-0.8660254037844387, 0.28867513459481287, 0.408248290463863)},
         GetOrthoCase{"negativeY", VectorR3(0, -0.6, 0.8), VectorR3(-1, -0.0, 0),
-                  VectorR3(0, -0.8, -0.6)}),
+                     VectorR3(0, -0.8, -0.6)}),
     [](const testing::TestParamInfo<GetOrthoCase>& info) { return info.param.name; });
 
 TEST(VectorR3GetOrtho, NaNComponentTakesTheSecondChoice)

@@ -113,7 +113,8 @@ TEST_P(LinearMapR4Orthographic, GivesTheReciprocalFormBits)
     LinearMapR4 m(7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7);
     LinearMapR4& same = m.SetOrthographic(c.left, c.right, c.bottom, c.top, c.near, c.far);
     EXPECT_EQ(&same, &m);
-    const double expected[16] = {c.m11, 0, 0, 0, 0, c.m22, 0, 0, 0, 0, c.m33, 0, c.m14, c.m24, c.m34, 1};
+    const double expected[16] = {c.m11, 0, 0,     0, 0,     c.m22, 0,     0,
+                                 0,     0, c.m33, 0, c.m14, c.m24, c.m34, 1};
     expectEntries(m, expected);
 }
 
@@ -121,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LinearMapR4Orthographic,
     testing::Values(
         // The world square as the application sets it for a square window.
-        OrthoCase{"square", 0, 9, 0, 9, -1, 1, -2.0 * (1.0 / -9.0), -2.0 * (1.0 / -9.0), -1, -1, -1, 0},
+        OrthoCase{"square", 0, 9, 0, 9, -1, 1, -2.0 * (1.0 / -9.0), -2.0 * (1.0 / -9.0), -1, -1, -1,
+                  0},
         // near 1, far 3: m33 = -1 and m34 = +2 (a plus sign).
         OrthoCase{"nearFar", -1, 1, -1, 1, 1, 3, 1, 1, -1, -0.0, -0.0, 2},
         // The sum times the stored reciprocal is one unit below the single division 7/3.

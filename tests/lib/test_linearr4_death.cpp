@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <limits>
 #include <string>
 
@@ -125,21 +125,20 @@ void directionNotPerpendicular()
 
 INSTANTIATE_TEST_SUITE_P(
     Checks, LinearR4AssertionDeathTest,
-    testing::Values(
-        DeathCase{"zeroAxis", zeroAxis, 323, "SetRotate", "normSq > 0.0"},
-        DeathCase{"notANumberAxis", notANumberAxis, 323, "SetRotate", "normSq > 0.0"},
-        DeathCase{"longSecondColumn", longSecondColumn, 410, "CompleteRotationColumns",
-                  kTwoColumns},
-        DeathCase{"slantedSecondColumn", slantedSecondColumn, 410, "CompleteRotationColumns",
-                  kTwoColumns},
-        DeathCase{"shortFirstColumn", shortFirstColumn, 410, "CompleteRotationColumns",
-                  kTwoColumns},
-        DeathCase{"thirdColumnTooShort", thirdColumnTooShort, 446, "CompleteRotationColumns",
-                  kDeterminant},
-        DeathCase{"thirdColumnRepeatsTheFirst", thirdColumnRepeatsTheFirst, 446,
-                  "CompleteRotationColumns", kDeterminant},
-        DeathCase{"longVectorToRotate", longVectorToRotate, 461, "RotateUnitInDirection",
-                  kUnitInDirection},
-        DeathCase{"directionNotPerpendicular", directionNotPerpendicular, 461,
-                  "RotateUnitInDirection", kUnitInDirection}),
+    testing::Values(DeathCase{"zeroAxis", zeroAxis, 323, "SetRotate", "normSq > 0.0"},
+                    DeathCase{"notANumberAxis", notANumberAxis, 323, "SetRotate", "normSq > 0.0"},
+                    DeathCase{"longSecondColumn", longSecondColumn, 410, "CompleteRotationColumns",
+                              kTwoColumns},
+                    DeathCase{"slantedSecondColumn", slantedSecondColumn, 410,
+                              "CompleteRotationColumns", kTwoColumns},
+                    DeathCase{"shortFirstColumn", shortFirstColumn, 410, "CompleteRotationColumns",
+                              kTwoColumns},
+                    DeathCase{"thirdColumnTooShort", thirdColumnTooShort, 446,
+                              "CompleteRotationColumns", kDeterminant},
+                    DeathCase{"thirdColumnRepeatsTheFirst", thirdColumnRepeatsTheFirst, 446,
+                              "CompleteRotationColumns", kDeterminant},
+                    DeathCase{"longVectorToRotate", longVectorToRotate, 461,
+                              "RotateUnitInDirection", kUnitInDirection},
+                    DeathCase{"directionNotPerpendicular", directionNotPerpendicular, 461,
+                              "RotateUnitInDirection", kUnitInDirection}),
     [](const testing::TestParamInfo<DeathCase>& info) { return info.param.name; });

@@ -93,13 +93,12 @@ TEST_P(VectorR4Dot, SumsLeftToRightWithoutFusing)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VectorR4Dot,
-    testing::Values(
-        DotCase{"small", VectorR4(1, 2, 3, 4), VectorR4(5, 6, 7, 8), 70},
-        // (1e16 + 1) rounds back to 1e16; a pairwise sum would give 0.
-        DotCase{"leftToRight", VectorR4(1e16, 1, -1e16, 1), VectorR4(1, 1, 1, 1), 1},
-        // The exact product 1 - 2^-60 rounds to 1; a fused product would keep -2^-60.
-        DotCase{"productsRounded", VectorR4(1 + 0x1p-30, 1, 0, 0), VectorR4(1 - 0x1p-30, -1, 0, 0),
-                0}),
+    testing::Values(DotCase{"small", VectorR4(1, 2, 3, 4), VectorR4(5, 6, 7, 8), 70},
+                    // (1e16 + 1) rounds back to 1e16; a pairwise sum would give 0.
+                    DotCase{"leftToRight", VectorR4(1e16, 1, -1e16, 1), VectorR4(1, 1, 1, 1), 1},
+                    // The exact product 1 - 2^-60 rounds to 1; a fused product would keep -2^-60.
+                    DotCase{"productsRounded", VectorR4(1 + 0x1p-30, 1, 0, 0),
+                            VectorR4(1 - 0x1p-30, -1, 0, 0), 0}),
     [](const testing::TestParamInfo<DotCase>& info) { return info.param.name; });
 
 TEST(VectorR4Length, NormSqNormAndNormalize)

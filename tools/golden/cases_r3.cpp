@@ -284,8 +284,7 @@ std::string quoted(const std::string& text)
     return s + "\"";
 }
 
-template <class T>
-std::string textForm(const T& value)
+template <class T> std::string textForm(const T& value)
 {
     std::ostringstream os;
     os << std::setprecision(17) << value;
@@ -436,14 +435,12 @@ void addVectorCases(Record& out)
             return unitVector(in);
         case 1:
             return anyVector(in);
-        case 2:
-        {
+        case 2: {
             VectorR3 v = ordinaryVector(in);
             v.x = in.scaled(500, 1000);
             return v;
         }
-        case 3:
-        {
+        case 3: {
             VectorR3 v;
             v.x = in.scaled(-1070, -1000);
             v.y = in.scaled(-1070, -1000);
@@ -573,10 +570,10 @@ void addMapCases(Record& out)
         }
         const LinearMapR3 m(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]);
         const RotationMapR3 r(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]);
-        out.line("LinearMapR3(a1..a9)", i, fields(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]),
-                 fields(m));
-        out.line("RotationMapR3(a1..a9)", i, fields(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]),
-                 fields(r));
+        out.line("LinearMapR3(a1..a9)", i,
+                 fields(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]), fields(m));
+        out.line("RotationMapR3(a1..a9)", i,
+                 fields(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]), fields(r));
         LinearMapR3 s = anyMap(in);
         s.Set(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]);
         out.line("Matrix3x3::Set", i, fields(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]),
@@ -630,8 +627,9 @@ void addMapCases(Record& out)
     const struct {
         const char* name;
         void (Matrix3x3::*fn)(const Matrix3x3&);
-    } inPlace[] = {
-        {"Matrix3x3::operator*=", &Matrix3x3::operator*=},
+    } inPlace[] = {{
+        "Matrix3x3::operator*=",
+        &Matrix3x3::operator*= },
         {"Matrix3x3::LeftMultiply", &Matrix3x3::LeftMultiply},
         {"Matrix3x3::LeftMultiplyTranspose", &Matrix3x3::LeftMultiplyTranspose},
         {"Matrix3x3::RightMultiplyTranspose", &Matrix3x3::RightMultiplyTranspose},
@@ -848,7 +846,8 @@ void addRotationCases(Record& out)
             to = scaledBy(std::fabs(in.wide()), to);
             break;
         }
-        out.line("RotateToMapAnyLength", i, fields(from, to), fields(RotateToMapAnyLength(from, to)));
+        out.line("RotateToMapAnyLength", i, fields(from, to),
+                 fields(RotateToMapAnyLength(from, to)));
     });
     // Parallel and opposite vectors far from unit length, whose dot product
     // or squared length leaves the range of doubles; powers of two keep them
@@ -875,7 +874,8 @@ void addAffineCases(Record& out)
         for (double& x : a) {
             x = in.any();
         }
-        const AffineMapR3 m(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11]);
+        const AffineMapR3 m(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10],
+                            a[11]);
         // Storage order as well, since it differs from the argument order.
         const double* s = &m.m11;
         out.line("AffineMapR3(a1..a12)", i,
@@ -887,7 +887,9 @@ void addAffineCases(Record& out)
         out.line("AffineMapR3::SetLinearPart", i,
                  fields(before, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]), fields(p));
     });
-    auto affineLike = [](Inputs& in) { return in.below(3) == 0 ? rigidMotion(in) : generalAffine(in); };
+    auto affineLike = [](Inputs& in) {
+        return in.below(3) == 0 ? rigidMotion(in) : generalAffine(in);
+    };
     forCases("AffineMapR3 compositions", 2 * n, [&](Inputs& in, int i) {
         const AffineMapR3 a = affineLike(in);
         const AffineMapR3 b = affineLike(in);
@@ -920,7 +922,8 @@ void addAffineCases(Record& out)
         double slide = in.any();
         double angle = in.any();
         const bool found = a.GetScrewMotion(point, direction, slide, angle);
-        out.line("AffineMapR3::GetScrewMotion", i, fields(a), fields(found, point, direction, slide, angle));
+        out.line("AffineMapR3::GetScrewMotion", i, fields(a),
+                 fields(found, point, direction, slide, angle));
     });
     forCases("operator<<(AffineMapR3)", 6, [&](Inputs& in, int i) {
         const AffineMapR3 a = anyAffine(in);

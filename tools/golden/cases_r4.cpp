@@ -61,13 +61,11 @@ VectorR4 axis(unsigned k, double s)
 VectorR4 unitVector(Inputs& in)
 {
     switch (in.below(8)) {
-    case 0:
-    {
+    case 0: {
         const unsigned k = in.below(4);
         return axis(k, in.coin() ? 1.0 : -1.0);
     }
-    case 1:
-    {
+    case 1: {
         const double y = in.coin() ? 0.5 : -0.5;
         const double w = in.coin() ? 0.5 : -0.5;
         return VectorR4(0.5, y, 0.5, w);
@@ -198,8 +196,7 @@ LinearMapR4 generalMap(Inputs& in)
     }
 }
 
-template <class T>
-std::string textForm(const T& value)
+template <class T> std::string textForm(const T& value)
 {
     std::ostringstream os;
     os << std::setprecision(17) << value;
@@ -510,7 +507,8 @@ void addRotationCases(Record& out)
             to = unitVector(in);
             break;
         }
-        out.line("RotateToMap(VectorR4,VectorR4)", i, fields(from, to), fields(RotateToMap(from, to)));
+        out.line("RotateToMap(VectorR4,VectorR4)", i, fields(from, to),
+                 fields(RotateToMap(from, to)));
     });
 }
 

@@ -39,8 +39,9 @@ void addHelpers(Record& out)
 {
     {
         const double pairs[][2] = {
-            {1.0, 2.0}, {2.0, 1.0}, {3.0, 3.0}, {0.0, -0.0}, {-0.0, 0.0},
-            {2.0, NAN}, {NAN, 2.0}, {-INFINITY, INFINITY}, {1e-5, 1e-5},
+            {1.0, 2.0},   {2.0, 1.0}, {3.0, 3.0}, {0.0, -0.0},
+            {-0.0, 0.0},  {2.0, NAN}, {NAN, 2.0}, {-INFINITY, INFINITY},
+            {1e-5, 1e-5},
         };
         int i = 0;
         for (const auto& p : pairs) {
@@ -76,15 +77,17 @@ void addCLibrary(Record& out)
     const double twoPi = 6.283185307179586;
     const double halfPi = 1.5707963267948966;
     {
-        const double specials[] = {0.0, -0.0, halfPi, -halfPi, pi, -pi, twoPi, 0.5, -0.5, 4.0,
-                                   0.25, 0.75, 1.0, INFINITY, NAN, 1e22, 0x1p-30};
+        const double specials[] = {0.0, -0.0, halfPi, -halfPi, pi,       -pi, twoPi, 0.5,    -0.5,
+                                   4.0, 0.25, 0.75,   1.0,     INFINITY, NAN, 1e22,  0x1p-30};
         for (const char* name : {"sin", "cos", "tan"}) {
             const std::string op = std::string("C.") + name;
             Inputs in(op.c_str());
             int i = 0;
             auto one = [&](double x) {
                 const double y = opaque(x);
-                const double r = name[0] == 's' ? std::sin(y) : name[0] == 'c' ? std::cos(y) : std::tan(y);
+                const double r = name[0] == 's'   ? std::sin(y)
+                                 : name[0] == 'c' ? std::cos(y)
+                                                  : std::tan(y);
                 out.line(op, i++, fields(x), fields(r));
             };
             for (double x : specials) {
@@ -100,14 +103,26 @@ void addCLibrary(Record& out)
     }
     {
         const double pairs[][2] = {
-            {0.0, 1.0}, {0.0, -1.0}, {-0.0, -1.0}, {0.0, 0.0}, {0.0, -0.0}, {2.0, 0.0},
-            {0.0, -2.0}, {1.0, 1.0}, {2.0, -2.0}, {INFINITY, 1.0}, {1.0, -INFINITY},
-            {NAN, 1.0}, {1.2246467991473532e-16, -2.0}, {1.4142135623730951, 1.0},
+            {0.0, 1.0},
+            {0.0, -1.0},
+            {-0.0, -1.0},
+            {0.0, 0.0},
+            {0.0, -0.0},
+            {2.0, 0.0},
+            {0.0, -2.0},
+            {1.0, 1.0},
+            {2.0, -2.0},
+            {INFINITY, 1.0},
+            {1.0, -INFINITY},
+            {NAN, 1.0},
+            {1.2246467991473532e-16, -2.0},
+            {1.4142135623730951, 1.0},
         };
         Inputs in("C.atan2");
         int i = 0;
         for (const auto& p : pairs) {
-            out.line("C.atan2", i++, fields(p[0], p[1]), fields(std::atan2(opaque(p[0]), opaque(p[1]))));
+            out.line("C.atan2", i++, fields(p[0], p[1]),
+                     fields(std::atan2(opaque(p[0]), opaque(p[1]))));
         }
         for (int k = 0; k < 4 * kRandom; ++k) {
             // The library passes a non-negative first argument (a length) and
@@ -118,8 +133,8 @@ void addCLibrary(Record& out)
         }
     }
     {
-        const double specials[] = {1.0, 0.0, -0.0, -1.0, 0.5, 2.0, 10.0, -10.0, 700.0, -745.0,
-                                   710.0, INFINITY, -INFINITY, NAN};
+        const double specials[] = {1.0,   0.0,   -0.0,   -1.0,  0.5,      2.0,       10.0,
+                                   -10.0, 700.0, -745.0, 710.0, INFINITY, -INFINITY, NAN};
         Inputs in("C.exp");
         int i = 0;
         for (double x : specials) {
@@ -131,8 +146,18 @@ void addCLibrary(Record& out)
         }
     }
     {
-        const double specials[] = {2.0, pi, 1.0, 0.5, 10.0, 0.0, -0.0, -1.0, INFINITY, NAN,
-                                   4.9406564584124654e-324, 1.7976931348623157e308};
+        const double specials[] = {2.0,
+                                   pi,
+                                   1.0,
+                                   0.5,
+                                   10.0,
+                                   0.0,
+                                   -0.0,
+                                   -1.0,
+                                   INFINITY,
+                                   NAN,
+                                   4.9406564584124654e-324,
+                                   1.7976931348623157e308};
         Inputs in("C.log");
         int i = 0;
         for (double x : specials) {
@@ -144,8 +169,8 @@ void addCLibrary(Record& out)
         }
     }
     {
-        const double specials[] = {-1.0, 2.0, 3.0, 5.0, twoPi, 0.5, 0.0, -0.0, INFINITY, NAN,
-                                   4.9406564584124654e-324};
+        const double specials[] = {
+            -1.0, 2.0, 3.0, 5.0, twoPi, 0.5, 0.0, -0.0, INFINITY, NAN, 4.9406564584124654e-324};
         Inputs in("C.sqrt");
         int i = 0;
         for (double x : specials) {

@@ -78,7 +78,8 @@ const LinearMapR3 kSymmetric(4.0, 1.0, 2.0, 1.0, 3.0, 1.0, 2.0, 1.0, 5.0);
 std::vector<Documented> table()
 {
     std::vector<Documented> t;
-    auto add = [&t](const char* name, std::function<Values()> fn, std::vector<const char*> expected) {
+    auto add = [&t](const char* name, std::function<Values()> fn,
+                    std::vector<const char*> expected) {
         t.push_back({name, std::move(fn), std::move(expected)});
     };
 
@@ -97,11 +98,20 @@ std::vector<Documented> table()
     add("GoldenRatio - GoldenRatioInverse", [] { return Values{GoldenRatio - GoldenRatioInverse}; },
         {"1"});
     add("Square(-3)", [] { return Values{Square(lit(-3.0))}; }, {"9"});
-    add("Max(1,2) Max(2,1)", [] { return Values{Max(lit(1.0), 2.0), Max(lit(2.0), 1.0)}; },
+    add("Max(1,2) Max(2,1)",
+        [] {
+            return Values{Max(lit(1.0), 2.0), Max(lit(2.0), 1.0)};
+        },
         {"2", "2"});
-    add("Max(2,NaN) Max(NaN,2)", [] { return Values{Max(2.0, lit(NAN)), Max(lit(NAN), 2.0)}; },
+    add("Max(2,NaN) Max(NaN,2)",
+        [] {
+            return Values{Max(2.0, lit(NAN)), Max(lit(NAN), 2.0)};
+        },
         {"nan", "2"});
-    add("Max(+0,-0) Max(-0,+0)", [] { return Values{Max(lit(0.0), -0.0), Max(lit(-0.0), 0.0)}; },
+    add("Max(+0,-0) Max(-0,+0)",
+        [] {
+            return Values{Max(lit(0.0), -0.0), Max(lit(-0.0), 0.0)};
+        },
         {"-0", "+0"});
     add("Square(NaN)", [] { return Values{Square(lit(NAN))}; }, {"nan"});
 
@@ -161,19 +171,20 @@ std::vector<Documented> table()
     add("GetOrtho frames",
         [] {
             Values r;
-            for (const VectorR3& u : {VectorR3(1.0, 0.0, 0.0), VectorR3(0.0, 0.0, 1.0),
-                                      VectorR3(0.6, 0.0, 0.8)}) {
+            for (const VectorR3& u :
+                 {VectorR3(1.0, 0.0, 0.0), VectorR3(0.0, 0.0, 1.0), VectorR3(0.6, 0.0, 0.8)}) {
                 VectorR3 v, w;
                 GetOrtho(u, v, w);
                 r = join(join(r, of(v)), of(w));
             }
             return r;
         },
-        {"0", "-1", "0", "0", "0", "-1",      //
-         "0", "1", "-0", "-1", "0", "0",      //
+        {"0", "-1", "0", "0", "0", "-1", //
+         "0", "1", "-0", "-1", "0", "0", //
          "0", "-1", "0", "0.8", "0", "-0.6"});
 
-    add("LinearMapR3() RotationMapR3()", [] { return join(of(LinearMapR3()), of(RotationMapR3())); },
+    add("LinearMapR3() RotationMapR3()",
+        [] { return join(of(LinearMapR3()), of(RotationMapR3())); },
         {"0", "0", "0", "0", "0", "0", "0", "0", "0", //
          "1", "0", "0", "0", "1", "0", "0", "0", "1"});
     add("LinearMapR3(1..9)",
@@ -258,19 +269,28 @@ std::vector<Documented> table()
         VectorR3 point, direction;
         double slide = 0.0, angle = 0.0;
         const bool found = a.GetScrewMotion(point, direction, slide, angle);
-        return join(join(Values{found ? 1.0 : 0.0}, of(direction)), join(Values{angle, slide}, of(point)));
+        return join(join(Values{found ? 1.0 : 0.0}, of(direction)),
+                    join(Values{angle, slide}, of(point)));
     };
     add("GetScrewMotion quarter turn about z, t=(1,1,2)",
-        [screw] { return screw(AffineMapR3(0.0, 1.0, 0.0, -1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 2.0)); },
+        [screw] {
+            return screw(AffineMapR3(0.0, 1.0, 0.0, -1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 2.0));
+        },
         {"1", "0", "0", "1", "1.5707963267948966", "2", "-1.1102230246251565e-16", "1", "0"});
     add("GetScrewMotion quarter turn about x, t=0",
-        [screw] { return screw(AffineMapR3(1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, -1.0, 0.0, 0.0, 0.0, 0.0)); },
+        [screw] {
+            return screw(AffineMapR3(1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, -1.0, 0.0, 0.0, 0.0, 0.0));
+        },
         {"1", "1", "0", "0", "1.5707963267948966", "0", "0", "0", "0"});
     add("GetScrewMotion identity, t=(0,3,4)",
-        [screw] { return screw(AffineMapR3(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 3.0, 4.0)); },
+        [screw] {
+            return screw(AffineMapR3(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 3.0, 4.0));
+        },
         {"0", "0", "0.6000000000000001", "0.8", "0", "5", "0", "0", "0"});
     add("GetScrewMotion identity, t=0",
-        [screw] { return screw(AffineMapR3(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0)); },
+        [screw] {
+            return screw(AffineMapR3(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0));
+        },
         {"0", "1", "0", "0", "0", "0", "0", "0", "0"});
 
     add("SetRotate((0,0,1),pi/2)",
@@ -295,11 +315,13 @@ std::vector<Documented> table()
             b.ReNormalize();
             return join(of(a), of(b));
         },
-        {"1", "0", "0", "0", "1", "0", "0", "0", "1", "-1", "0", "0", "0", "-1", "0", "0", "0", "-1"});
+        {"1", "0", "0", "0", "1", "0", "0", "0", "1", "-1", "0", "0", "0", "-1", "0", "0", "0",
+         "-1"});
     add("RotationAngle of I and diag(1,-1,-1)",
         [] {
-            return Values{RotationMapR3().RotationAngle(),
-                          RotationMapR3(1.0, 0.0, 0.0, 0.0, -1.0, 0.0, 0.0, 0.0, -1.0).RotationAngle()};
+            return Values{
+                RotationMapR3().RotationAngle(),
+                RotationMapR3(1.0, 0.0, 0.0, 0.0, -1.0, 0.0, 0.0, 0.0, -1.0).RotationAngle()};
         },
         {"0", "3.141592653589793"});
     auto axisAngle = [](const RotationMapR3& r) {
@@ -311,7 +333,9 @@ std::vector<Documented> table()
     add("RotationAxisAndAngle of I", [axisAngle] { return axisAngle(RotationMapR3()); },
         {"0", "0", "1", "0", "0"});
     t.push_back({"RotationAxisAndAngle of diag(1,-1,-1)",
-                 [axisAngle] { return axisAngle(RotationMapR3(1.0, 0.0, 0.0, 0.0, -1.0, 0.0, 0.0, 0.0, -1.0)); },
+                 [axisAngle] {
+                     return axisAngle(RotationMapR3(1.0, 0.0, 0.0, 0.0, -1.0, 0.0, 0.0, 0.0, -1.0));
+                 },
                  {"0", "0", "1", "0", "0"},
                  "an exact half-turn is read as the axis from (R + I)/2 and the angle pi",
                  {"1", "1", "0", "0", "3.141592653589793"}});
@@ -336,23 +360,33 @@ std::vector<Documented> table()
     const std::vector<const char*> quarterTurnZ = {"0", "1", "0", "-1", "0", "0", "0", "0", "1"};
     const std::vector<const char*> identity = {"1", "0", "0", "0", "1", "0", "0", "0", "1"};
     const std::vector<const char*> halfTurnY = {"-1", "0", "0", "0", "1", "0", "0", "0", "-1"};
-    add("RotationAxisCosSin(0,1,(0,0,1))",
+    add(
+        "RotationAxisCosSin(0,1,(0,0,1))",
         [] { return of(RotationAxisCosSin(0.0, 1.0, VectorR3(0.0, 0.0, 1.0))); }, quarterTurnZ);
-    add("RotateToMap((1,0,0),(0,1,0))",
-        [] { return of(RotateToMap(VectorR3(1.0, 0.0, 0.0), VectorR3(0.0, 1.0, 0.0))); }, quarterTurnZ);
-    add("RotateToMap((1,0,0),(1,0,0))",
+    add(
+        "RotateToMap((1,0,0),(0,1,0))",
+        [] { return of(RotateToMap(VectorR3(1.0, 0.0, 0.0), VectorR3(0.0, 1.0, 0.0))); },
+        quarterTurnZ);
+    add(
+        "RotateToMap((1,0,0),(1,0,0))",
         [] { return of(RotateToMap(VectorR3(1.0, 0.0, 0.0), VectorR3(1.0, 0.0, 0.0))); }, identity);
-    add("RotateToMap((1,0,0),(-1,0,0))",
-        [] { return of(RotateToMap(VectorR3(1.0, 0.0, 0.0), VectorR3(-1.0, 0.0, 0.0))); }, halfTurnY);
-    add("RotateToMap((0,0,1),(0,0,-1))",
-        [] { return of(RotateToMap(VectorR3(0.0, 0.0, 1.0), VectorR3(0.0, 0.0, -1.0))); }, halfTurnY);
+    add(
+        "RotateToMap((1,0,0),(-1,0,0))",
+        [] { return of(RotateToMap(VectorR3(1.0, 0.0, 0.0), VectorR3(-1.0, 0.0, 0.0))); },
+        halfTurnY);
+    add(
+        "RotateToMap((0,0,1),(0,0,-1))",
+        [] { return of(RotateToMap(VectorR3(0.0, 0.0, 1.0), VectorR3(0.0, 0.0, -1.0))); },
+        halfTurnY);
     add("RotateToMap((0,0,0),(1,0,0))",
         [] { return of(RotateToMap(VectorR3(0.0, 0.0, 0.0), VectorR3(1.0, 0.0, 0.0))); },
         {"0", "0", "0", "0", "1", "0", "0", "0", "0"});
-    add("RotateToMapAnyLength((2,0,0),(0,3,0))",
+    add(
+        "RotateToMapAnyLength((2,0,0),(0,3,0))",
         [] { return of(RotateToMapAnyLength(VectorR3(2.0, 0.0, 0.0), VectorR3(0.0, 3.0, 0.0))); },
         quarterTurnZ);
-    add("RotateToMapAnyLength((2,0,0),(4,0,0))",
+    add(
+        "RotateToMapAnyLength((2,0,0),(4,0,0))",
         [] { return of(RotateToMapAnyLength(VectorR3(2.0, 0.0, 0.0), VectorR3(4.0, 0.0, 0.0))); },
         identity);
     add("RotateToMapAnyLength((1,1,0),(0,2,0))",
@@ -386,7 +420,8 @@ std::vector<Documented> table()
         },
         {"1.5", "-2.25", "3", "1", "1", "1", "1", "2", "5"});
 
-    add("LinearMapR4() and Identity", [] { return join(of(LinearMapR4()), of(Matrix4x4::Identity)); },
+    add("LinearMapR4() and Identity",
+        [] { return join(of(LinearMapR4()), of(Matrix4x4::Identity)); },
         {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", //
          "1", "0", "0", "0", "0", "1", "0", "0", "0", "0", "1", "0", "0", "0", "0", "1"});
     add("LinearMapR4(1..16) and CopyToFloats",
@@ -405,7 +440,8 @@ std::vector<Documented> table()
          "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16"});
     add("SetTranslation(0,0,0)",
         [] {
-            LinearMapR4 m(9.0, 9.0, 9.0, 9.0, 9.0, 9.0, 9.0, 9.0, 9.0, 9.0, 9.0, 9.0, 9.0, 9.0, 9.0, 9.0);
+            LinearMapR4 m(9.0, 9.0, 9.0, 9.0, 9.0, 9.0, 9.0, 9.0, 9.0, 9.0, 9.0, 9.0, 9.0, 9.0, 9.0,
+                          9.0);
             m.SetTranslation(0.0, 0.0, 0.0);
             return of(m);
         },
@@ -452,9 +488,10 @@ std::vector<Documented> table()
 
     add("VectorR4() and dot, norms of (1,2,3,4), (1,1,1,1)",
         [] {
-            return join(of(VectorR4()), Values{VectorR4(1.0, 2.0, 3.0, 4.0) ^ VectorR4(5.0, 6.0, 7.0, 8.0),
-                                               VectorR4(1.0, 2.0, 3.0, 4.0).NormSq(),
-                                               VectorR4(1.0, 1.0, 1.0, 1.0).Norm()});
+            return join(of(VectorR4()),
+                        Values{VectorR4(1.0, 2.0, 3.0, 4.0) ^ VectorR4(5.0, 6.0, 7.0, 8.0),
+                               VectorR4(1.0, 2.0, 3.0, 4.0).NormSq(),
+                               VectorR4(1.0, 1.0, 1.0, 1.0).Norm()});
         },
         {"0", "0", "0", "0", "70", "30", "2"});
     add("Normalize (0,3,0,4)",
@@ -467,7 +504,8 @@ std::vector<Documented> table()
     add("ProjectPerpUnitDiff((1,1,0,0),(1,0,0,0)) and of v itself",
         [] {
             const VectorR4 v(1.0, 0.0, 0.0, 0.0);
-            return join(of(ProjectPerpUnitDiff(VectorR4(1.0, 1.0, 0.0, 0.0), v)), of(ProjectPerpUnitDiff(v, v)));
+            return join(of(ProjectPerpUnitDiff(VectorR4(1.0, 1.0, 0.0, 0.0), v)),
+                        of(ProjectPerpUnitDiff(v, v)));
         },
         {"0", "1", "0", "0", "0", "0", "0", "0"});
     add("VectorR4 RotateUnitInDirection (0,pi/2,0,0) and 0",
@@ -489,13 +527,15 @@ std::vector<Documented> table()
                         of(id.Inverse()));
         },
         {"1.5", "-2", "0.25", "3", "1", //
-         "1", "0", "0", "0", "0", "1", "0", "0", "0", "0", "1", "0", "0", "0", "0", "1"});
+         "1",   "0",  "0",    "0", "0", "1", "0", "0", "0", "0", "1", "0", "0", "0", "0", "1"});
     add("diag(2,4,5,10): Determinant and Inverse",
         [] {
-            const LinearMapR4 m(2.0, 0.0, 0.0, 0.0, 0.0, 4.0, 0.0, 0.0, 0.0, 0.0, 5.0, 0.0, 0.0, 0.0, 0.0, 10.0);
+            const LinearMapR4 m(2.0, 0.0, 0.0, 0.0, 0.0, 4.0, 0.0, 0.0, 0.0, 0.0, 5.0, 0.0, 0.0,
+                                0.0, 0.0, 10.0);
             return join(Values{m.Determinant()}, of(m.Inverse()));
         },
-        {"400", "0.5", "0", "0", "0", "0", "0.25", "0", "0", "0", "0", "0.2", "0", "0", "0", "0", "0.1"});
+        {"400", "0.5", "0", "0", "0", "0", "0.25", "0", "0", "0", "0", "0.2", "0", "0", "0", "0",
+         "0.1"});
     add("SetTranslation(1,2,3): Determinant and Inverse",
         [] {
             LinearMapR4 m;
@@ -505,7 +545,8 @@ std::vector<Documented> table()
         {"1", "1", "0", "0", "0", "0", "1", "0", "0", "0", "0", "1", "0", "-1", "-2", "-3", "1"});
     add("Determinant with two equal columns",
         [] {
-            return Values{LinearMapR4(1.0, 2.0, 3.0, 4.0, 1.0, 2.0, 3.0, 4.0, 2.0, 0.0, 1.0, 3.0, 0.0, 1.0, 1.0, 0.0)
+            return Values{LinearMapR4(1.0, 2.0, 3.0, 4.0, 1.0, 2.0, 3.0, 4.0, 2.0, 0.0, 1.0, 3.0,
+                                      0.0, 1.0, 1.0, 0.0)
                               .Determinant()};
         },
         {"0"});
@@ -514,12 +555,14 @@ std::vector<Documented> table()
             const VectorR4 u(1.0, 2.0, 3.0, 4.0);
             LinearMapR4 m;
             TensorProduct(u, m);
-            return join(of(TensorProduct(u, VectorR4(1.0, 0.0, 0.0, 0.0))), Values{m.m12, m.m21, m.m44});
+            return join(of(TensorProduct(u, VectorR4(1.0, 0.0, 0.0, 0.0))),
+                        Values{m.m12, m.m21, m.m44});
         },
-        {"1", "2", "3", "4", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "2", "2", "16"});
-    add("operator- of the identity",
-        [] { return of(-LinearMapR4(Matrix4x4::Identity)); },
-        {"-1", "-0", "-0", "-0", "-0", "-1", "-0", "-0", "-0", "-0", "-1", "-0", "-0", "-0", "-0", "-1"});
+        {"1", "2", "3", "4", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "2", "2",
+         "16"});
+    add("operator- of the identity", [] { return of(-LinearMapR4(Matrix4x4::Identity)); },
+        {"-1", "-0", "-0", "-0", "-0", "-1", "-0", "-0", "-0", "-0", "-1", "-0", "-0", "-0", "-0",
+         "-1"});
     add("SetTranslation(0,2,0) *= SetTranslation(1,0,0)",
         [] {
             LinearMapR4 a, b;
@@ -558,11 +601,12 @@ std::vector<Documented> table()
             return join(of(r), Values{LinearMapR4(r).Determinant()});
         },
         {"0", "0", "0", "1", "0", "0", "-1", "0", "1", "0", "0", "0", "0", "1", "0", "0", "1"});
-    add("CompleteRotationColumns(0) on any content",
+    add(
+        "CompleteRotationColumns(0) on any content",
         [] {
             RotationMapR4 r;
-            r.Set(LinearMapR4(2.0, 3.0, 5.0, 7.0, 11.0, 13.0, 17.0, 19.0, 23.0, 29.0, 31.0, 37.0, 41.0, 43.0,
-                              47.0, 53.0));
+            r.Set(LinearMapR4(2.0, 3.0, 5.0, 7.0, 11.0, 13.0, 17.0, 19.0, 23.0, 29.0, 31.0, 37.0,
+                              41.0, 43.0, 47.0, 53.0));
             CompleteRotationColumns(0, r);
             return of(r);
         },
@@ -576,12 +620,43 @@ std::vector<Documented> table()
             b.ReNormalize();
             return join(of(a), of(b));
         },
-        {"1", "0", "0", "0", "0", "1", "0", "0", "0", "0", "1", "0", "0", "0", "0", "1", //
-         "0.9993960000000001", "0", "0", "0", "0", "1", "0", "0", "0", "0", "1", "0", "0", "0", "0", "1"});
+        {"1",
+         "0",
+         "0",
+         "0",
+         "0",
+         "1",
+         "0",
+         "0",
+         "0",
+         "0",
+         "1",
+         "0",
+         "0",
+         "0",
+         "0",
+         "1", //
+         "0.9993960000000001",
+         "0",
+         "0",
+         "0",
+         "0",
+         "1",
+         "0",
+         "0",
+         "0",
+         "0",
+         "1",
+         "0",
+         "0",
+         "0",
+         "0",
+         "1"});
     add("RotationMapR4 ReNormalize of a signed permutation",
         [] {
             RotationMapR4 r;
-            r.Set(LinearMapR4(0.0, 1.0, 0.0, 0.0, -1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, -1.0, 0.0, 0.0, 1.0, 0.0));
+            r.Set(LinearMapR4(0.0, 1.0, 0.0, 0.0, -1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, -1.0, 0.0,
+                              0.0, 1.0, 0.0));
             r.ReNormalize();
             return of(r);
         },
@@ -593,7 +668,8 @@ std::vector<Documented> table()
             return of(r);
         },
         {"0", "1", "0", "0", "-1", "0", "0", "0", "0", "0", "1", "0", "0", "0", "0", "1"});
-    add("RotationMapR4 SetRotate(1,0,1,2,3)",
+    add(
+        "RotationMapR4 SetRotate(1,0,1,2,3)",
         [] {
             RotationMapR4 r;
             r.SetRotate(1.0, 0.0, 1.0, 2.0, 3.0);
@@ -609,12 +685,13 @@ std::vector<Documented> table()
             }
             return r;
         },
-        {"1",  "0",  "0",  "0",  "0",  "1",  "0",  "0",  "0",  "0",  "1",  "0",  "0",  "0",  "0",  "1",
-         "-1", "-0", "-0", "-0", "-0", "-1", "-0", "-0", "-0", "-0", "-1", "-0", "-0", "-0", "-0", "-1",
-         "1",  "0",  "0",  "0",  "0",  "1",  "0",  "0",  "0",  "0",  "1",  "0",  "0",  "0",  "0",  "1",
-         "-1", "-0", "-0", "-0", "-0", "-1", "-0", "-0", "-0", "-0", "-1", "-0", "-0", "-0", "-0", "-1",
-         "1",  "0",  "0",  "0",  "0",  "1",  "0",  "0",  "0",  "0",  "1",  "0",  "0",  "0",  "0",  "1",
-         "-1", "-0", "-0", "-0", "-0", "-1", "-0", "-0", "-0", "-0", "-1", "-0", "-0", "-0", "-0", "-1"});
+        {"1",  "0",  "0",  "0",  "0",  "1",  "0",  "0",  "0",  "0",  "1",  "0",  "0",  "0",
+         "0",  "1",  "-1", "-0", "-0", "-0", "-0", "-1", "-0", "-0", "-0", "-0", "-1", "-0",
+         "-0", "-0", "-0", "-1", "1",  "0",  "0",  "0",  "0",  "1",  "0",  "0",  "0",  "0",
+         "1",  "0",  "0",  "0",  "0",  "1",  "-1", "-0", "-0", "-0", "-0", "-1", "-0", "-0",
+         "-0", "-0", "-1", "-0", "-0", "-0", "-0", "-1", "1",  "0",  "0",  "0",  "0",  "1",
+         "0",  "0",  "0",  "0",  "1",  "0",  "0",  "0",  "0",  "1",  "-1", "-0", "-0", "-0",
+         "-0", "-1", "-0", "-0", "-0", "-0", "-1", "-0", "-0", "-0", "-0", "-1"});
     add("RotateToMap((1,0,0,0),(0,1,0,0))",
         [] { return of(RotateToMap(VectorR4(1.0, 0.0, 0.0, 0.0), VectorR4(0.0, 1.0, 0.0, 0.0))); },
         {"0", "1", "0", "0", "-1", "0", "0", "0", "0", "0", "1", "0", "0", "0", "0", "1"});

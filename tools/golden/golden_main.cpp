@@ -29,7 +29,8 @@ Record allLines()
     r.comment("Result bits of the linear-algebra library on seeded inputs.");
     r.comment("<operation> <case>: <inputs> -> <outputs>; doubles as 16 hex digits of their bits,");
     r.comment("floats as 8, booleans 0/1; matrices entry by entry in column order.");
-    r.comment("Written by tools/golden from a g++ -O0 build; every configuration must reproduce it.");
+    r.comment(
+        "Written by tools/golden from a g++ -O0 build; every configuration must reproduce it.");
     addScalarCases(r);
     addR3Cases(r);
     addR4Cases(r);

@@ -64,8 +64,8 @@ void putField(std::string& s, const VectorR4& v)
 
 void putField(std::string& s, const Matrix4x4& m)
 {
-    putFields(s, m.m11, m.m21, m.m31, m.m41, m.m12, m.m22, m.m32, m.m42, m.m13, m.m23, m.m33,
-              m.m43, m.m14, m.m24, m.m34, m.m44);
+    putFields(s, m.m11, m.m21, m.m31, m.m41, m.m12, m.m22, m.m32, m.m42, m.m13, m.m23, m.m33, m.m43,
+              m.m14, m.m24, m.m34, m.m44);
 }
 
 void putField(std::string& s, const std::vector<double>& values)
@@ -99,11 +99,13 @@ std::string annotate(const std::string& line)
         out += word;
         if (word.size() == 16 && word.find_first_not_of("0123456789abcdef") == std::string::npos) {
             char buf[40];
-            std::snprintf(buf, sizeof buf, "(%.17g)", fromBits(std::strtoull(word.c_str(), nullptr, 16)));
+            std::snprintf(buf, sizeof buf, "(%.17g)",
+                          fromBits(std::strtoull(word.c_str(), nullptr, 16)));
             out += buf;
         } else if (word.size() == 8 &&
                    word.find_first_not_of("0123456789abcdef") == std::string::npos) {
-            const std::uint32_t bits = static_cast<std::uint32_t>(std::strtoul(word.c_str(), nullptr, 16));
+            const std::uint32_t bits =
+                static_cast<std::uint32_t>(std::strtoul(word.c_str(), nullptr, 16));
             float f;
             std::memcpy(&f, &bits, sizeof f);
             char buf[40];

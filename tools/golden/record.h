@@ -34,8 +34,7 @@ void putFields(std::string& s, const First& first, const Rest&... rest)
 }
 
 // The fields of one side of a line.
-template <class... T>
-std::string fields(const T&... values)
+template <class... T> std::string fields(const T&... values)
 {
     std::string s;
     putFields(s, values...);

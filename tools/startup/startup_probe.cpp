@@ -90,7 +90,8 @@ long cpuTicks(pid_t pid)
         return -1;
     }
     long utime = 0, stime = 0;
-    if (std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", &utime, &stime) != 2) {
+    if (std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", &utime,
+                    &stime) != 2) {
         return -1;
     }
     return utime + stime;
@@ -132,7 +133,8 @@ Run measure(Display* display, const char* windowName, const char* program)
             window = findWindow(display, DefaultRootWindow(display), windowName);
         }
         if (window != 0 && showsAFrame(display, window)) {
-            run.startToFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            run.startToFrameMs =
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             break;
         }
     }
@@ -172,7 +174,8 @@ int main(int argc, char** argv)
     int failures = 0;
     for (int i = 0; i < runs; ++i) {
         const Run run = measure(display, argv[1], argv[2]);
-        std::printf("%.1f ms to first frame, %ld KiB peak, %.0f ms CPU while idle for 2 s, exit status %d\n",
+        std::printf("%.1f ms to first frame, %ld KiB peak, %.0f ms CPU while idle for 2 s, exit "
+                    "status %d\n",
                     run.startToFrameMs, run.peakKb, run.idleCpuMs, run.status);
         std::fflush(stdout);
         if (run.startToFrameMs < 0 || run.status != 0) {

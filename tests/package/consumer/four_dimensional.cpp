@@ -34,7 +34,7 @@ void printFloats(const char* name, const Matrix4x4& m)
     std::printf("\n");
 }
 
-}  // namespace
+} // namespace
 
 void printFourDimensionalResults()
 {

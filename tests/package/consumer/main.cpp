@@ -40,7 +40,7 @@ void print(const char* name, const VectorR3& v)
     std::printf("%s %a %a %a\n", name, v.x, v.y, v.z);
 }
 
-}  // namespace
+} // namespace
 
 int main()
 {
