@@ -10,8 +10,6 @@
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
-
 ExitStatus ExitStatus::fromWaitStatus(int status)
 {
     ExitStatus result;
@@ -50,6 +48,7 @@ namespace {
 std::vector<char*> pointersTo(const std::vector<std::string>& strings)
 {
     std::vector<char*> pointers;
+    pointers.reserve(strings.size() + 1);
     for (const std::string& s : strings) {
         pointers.push_back(const_cast<char*>(s.c_str()));
     }

@@ -51,7 +51,7 @@ std::string readDisplayNumber(int fd)
         }
         text.append(buffer, static_cast<std::size_t>(n));
     }
-    const std::string number = text.substr(0, text.find('\n'));
+    std::string number = text.substr(0, text.find('\n'));
     if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
         throw std::runtime_error("Xvfb reported a malformed display number: \"" + number + "\"");
     }
