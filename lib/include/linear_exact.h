@@ -18,7 +18,9 @@ inline double product(double a, double b)
 {
     double p = a * b;
 #if defined(__GNUC__) && defined(__x86_64__)
-    __asm__("" : "+x"(p));
+    // Any vector register: with AVX-512 "x" would exclude xmm16 to xmm31 and
+    // cost two moves per product.
+    __asm__("" : "+v"(p));
 #elif defined(__GNUC__) && defined(__aarch64__)
     __asm__("" : "+w"(p));
 #else
