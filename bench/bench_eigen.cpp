@@ -328,8 +328,7 @@ BENCH_REGISTER(BM_AffineCompose, BENCH_ROW_AFFINE_COMPOSE, "Eigen");
 BENCH_REGISTER(BM_RotateToMap, BENCH_ROW_ROTATE_TO, "Eigen");
 
 // Column by column, as Eigen stores by default.
-template <class M>
-void append(bench::Results& r, const M& m)
+template <class M> void append(bench::Results& r, const M& m)
 {
     r.insert(r.end(), m.data(), m.data() + m.size());
 }
@@ -381,7 +380,8 @@ bench::Results bench::eigenResults(const std::string& row)
         } else if (row == BENCH_ROW_ORTHOGRAPHIC) {
             append(r, orthographic(&d.ortho[6 * i]));
         } else if (row == BENCH_ROW_AFFINE_COMPOSE) {
-            append(r, Eigen::Matrix<double, 3, 4>((d.affineA[i] * d.affineB[i]).matrix().topRows<3>()));
+            append(r, Eigen::Matrix<double, 3, 4>(
+                          (d.affineA[i] * d.affineB[i]).matrix().topRows<3>()));
         } else if (row == BENCH_ROW_ROTATE_TO) {
             append(r, rotateTo(d.fromUnit[i], d.toUnit[i]));
         }

@@ -316,8 +316,7 @@ BENCH_REGISTER(BM_Orthographic, BENCH_ROW_ORTHOGRAPHIC, "GLM");
 BENCH_REGISTER(BM_AffineCompose, BENCH_ROW_AFFINE_COMPOSE, "GLM");
 BENCH_REGISTER(BM_RotateToMap, BENCH_ROW_ROTATE_TO, "GLM");
 
-template <int C, int R>
-void append(bench::Results& r, const glm::mat<C, R, double>& m)
+template <int C, int R> void append(bench::Results& r, const glm::mat<C, R, double>& m)
 {
     for (int column = 0; column < C; ++column) {
         for (int row = 0; row < R; ++row) {
@@ -326,8 +325,7 @@ void append(bench::Results& r, const glm::mat<C, R, double>& m)
     }
 }
 
-template <int N>
-void append(bench::Results& r, const glm::vec<N, double>& v)
+template <int N> void append(bench::Results& r, const glm::vec<N, double>& v)
 {
     for (int k = 0; k < N; ++k) {
         r.push_back(v[k]);

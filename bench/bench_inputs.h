@@ -62,5 +62,4 @@ inline void countOperations(benchmark::State& state, std::size_t perIteration)
 #define BENCH_ROW_AFFINE_COMPOSE "affine_compose"
 #define BENCH_ROW_ROTATE_TO "rotate_to_map"
 
-#define BENCH_REGISTER(function, row, library) \
-    BENCHMARK(function)->Name(row "/" library)
+#define BENCH_REGISTER(function, row, library) BENCHMARK(function)->Name(row "/" library)

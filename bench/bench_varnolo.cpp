@@ -23,8 +23,8 @@ struct Data {
 LinearMapR4 mat4At(const std::vector<double>& d, std::size_t i)
 {
     const double* m = &d[16 * i];
-    return LinearMapR4(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10],
-                       m[11], m[12], m[13], m[14], m[15]);
+    return LinearMapR4(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11],
+                       m[12], m[13], m[14], m[15]);
 }
 
 LinearMapR3 mat3At(const std::vector<double>& d, std::size_t i)
@@ -36,8 +36,7 @@ LinearMapR3 mat3At(const std::vector<double>& d, std::size_t i)
 AffineMapR3 affineAt(const std::vector<double>& d, std::size_t i)
 {
     const double* m = &d[12 * i];
-    return AffineMapR3(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10],
-                       m[11]);
+    return AffineMapR3(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11]);
 }
 
 VectorR3 vec3At(const std::vector<double>& d, std::size_t i)
@@ -310,14 +309,14 @@ void append(bench::Results& r, const Matrix3x3& m)
 
 void append(bench::Results& r, const Matrix4x4& m)
 {
-    r.insert(r.end(), {m.m11, m.m21, m.m31, m.m41, m.m12, m.m22, m.m32, m.m42, m.m13, m.m23,
-                       m.m33, m.m43, m.m14, m.m24, m.m34, m.m44});
+    r.insert(r.end(), {m.m11, m.m21, m.m31, m.m41, m.m12, m.m22, m.m32, m.m42, m.m13, m.m23, m.m33,
+                       m.m43, m.m14, m.m24, m.m34, m.m44});
 }
 
 void append(bench::Results& r, const AffineMapR3& m)
 {
-    r.insert(r.end(), {m.m11, m.m21, m.m31, m.m12, m.m22, m.m32, m.m13, m.m23, m.m33, m.m14,
-                       m.m24, m.m34});
+    r.insert(r.end(),
+             {m.m11, m.m21, m.m31, m.m12, m.m22, m.m32, m.m13, m.m23, m.m33, m.m14, m.m24, m.m34});
 }
 
 void append(bench::Results& r, const VectorR3& v)
