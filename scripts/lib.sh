@@ -5,7 +5,8 @@ DEMO_PACKAGES=(build-essential cmake ninja-build pkg-config
                libglfw3-dev libglew-dev libgl1-mesa-dri libglx-mesa0
                xvfb xdotool x11-apps netpbm)
 # Further packages the tests need.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libx11-dev libxtst-dev dpkg-dev file
+TEST_PACKAGES=(git libgtest-dev libgmock-dev libx11-dev libxtst-dev dpkg-dev file
+               clang-format clang-tidy
                libbenchmark-dev libglm-dev libeigen3-dev
                # the reproducibility matrix: a second compiler, an aarch64
                # cross compiler and its disassembler, and the emulator it runs under

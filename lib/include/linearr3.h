@@ -194,8 +194,8 @@ public:
               double a8, double a9);
 
     // The same as the nine-entry constructor.
-    void Set(double a1, double a2, double a3, double a4, double a5, double a6, double a7,
-             double a8, double a9);
+    void Set(double a1, double a2, double a3, double a4, double a5, double a6, double a7, double a8,
+             double a9);
     void SetZero();
     void SetIdentity();
 
@@ -354,8 +354,8 @@ public:
                 double a8, double a9, double a10, double a11, double a12);
 
     // The nine linear entries in column order; the translation is untouched.
-    void SetLinearPart(double a1, double a2, double a3, double a4, double a5, double a6,
-                       double a7, double a8, double a9);
+    void SetLinearPart(double a1, double a2, double a3, double a4, double a5, double a6, double a7,
+                       double a8, double a9);
 
     // The map becomes this∘B (B applied first); B must be another object.
     void operator*=(const AffineMapR3& B);
@@ -384,8 +384,7 @@ public:
     // angle π, direction read from (L + I)/2 and signed so that its component
     // of largest magnitude is positive (the first one on a tie). All four
     // outputs are written on every call. Nothing checks that L is a rotation.
-    bool GetScrewMotion(VectorR3& point, VectorR3& direction, double& slide,
-                        double& angle) const;
+    bool GetScrewMotion(VectorR3& point, VectorR3& direction, double& slide, double& angle) const;
 };
 
 // A∘B: linear part L_A·L_B, translation L_A·t_B + t_A.

@@ -144,9 +144,9 @@ public:
               double a15, double a16);
 
     // The same as the sixteen-entry constructor.
-    void Set(double a1, double a2, double a3, double a4, double a5, double a6, double a7,
-             double a8, double a9, double a10, double a11, double a12, double a13, double a14,
-             double a15, double a16);
+    void Set(double a1, double a2, double a3, double a4, double a5, double a6, double a7, double a8,
+             double a9, double a10, double a11, double a12, double a13, double a14, double a15,
+             double a16);
     void SetZero();
     void SetIdentity();
 
@@ -215,8 +215,8 @@ public:
     // x = left goes to -1 and right to +1, y = bottom to -1 and top to +1,
     // z = near to +1 and z = far to -1 (near and far are z coordinates).
     // Returns the map. Equal bounds give infinite or NaN entries.
-    LinearMapR4& SetOrthographic(double left, double right, double bottom, double top,
-                                 double near, double far);
+    LinearMapR4& SetOrthographic(double left, double right, double bottom, double top, double near,
+                                 double far);
 
     // Every entry times s; returns the map.
     LinearMapR4& operator*=(double s);
@@ -248,7 +248,8 @@ public:
 #if defined(__GNUC__)
 __attribute__((always_inline))
 #endif
-inline double LinearMapR4::Determinant() const
+inline double
+LinearMapR4::Determinant() const
 {
     using linear_exact::product;
     const double d12 = product(m31, m42) - product(m32, m41);

@@ -11,7 +11,8 @@
 #if defined(__GLIBC__)
 extern "C" void __assert_fail(const char* assertion, const char* file, unsigned int line,
                               const char* function) noexcept __attribute__((__noreturn__));
-#define LINEAR_ASSERT_FAIL(text, source, line) __assert_fail(text, source, line, __PRETTY_FUNCTION__)
+#define LINEAR_ASSERT_FAIL(text, source, line)                                                     \
+    __assert_fail(text, source, line, __PRETTY_FUNCTION__)
 #else
 [[noreturn]] inline void linearAssertFail(const char* text, const char* source, unsigned int line,
                                           const char* function)
@@ -22,7 +23,7 @@ extern "C" void __assert_fail(const char* assertion, const char* file, unsigned 
 #define LINEAR_ASSERT_FAIL(text, source, line) linearAssertFail(text, source, line, __func__)
 #endif
 
-#define LINEAR_ASSERT(expr, source, line) \
+#define LINEAR_ASSERT(expr, source, line)                                                          \
     (static_cast<bool>(expr) ? void(0) : LINEAR_ASSERT_FAIL(#expr, source, line))
 
 #define LINEARR3_ASSERT(expr, line) LINEAR_ASSERT(expr, "linearr3.cpp", line)

@@ -1,3 +1,7 @@
+// The arithmetic below is laid out by hand to be checked line by line
+// against its formulas (matrix entries in rows of their grid), and the
+// assertion conditions are reported as written: the formatter keeps out.
+// clang-format off
 #include "linearr4.h"
 
 #include "linear_assert.h"
