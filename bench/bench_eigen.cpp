@@ -20,6 +20,7 @@ namespace {
 using bench::kArraySize;
 using bench::kPoolMask;
 using bench::kPoolSize;
+using bench::timePooled;
 
 using Eigen::Affine3d;
 using Eigen::AngleAxisd;
@@ -159,97 +160,52 @@ void BM_Mat4TimesVec4(benchmark::State& state)
 void BM_Mat4ProductInPlace(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        Matrix4d p = productInPlace(d.mat4A[i], d.mat4B[i]);
-        benchmark::DoNotOptimize(p);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state,
+               [&d](std::size_t i) -> Matrix4d { return productInPlace(d.mat4A[i], d.mat4B[i]); });
 }
 
 void BM_Mat4Determinant(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        double det = d.mat4A[i].determinant();
-        benchmark::DoNotOptimize(det);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state, [&d](std::size_t i) -> double { return d.mat4A[i].determinant(); });
 }
 
 void BM_Mat4Inverse(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        Matrix4d inv = d.mat4A[i].inverse();
-        benchmark::DoNotOptimize(inv);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state, [&d](std::size_t i) -> Matrix4d { return d.mat4A[i].inverse(); });
 }
 
 void BM_Mat3Product(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        Matrix3d p = d.mat3A[i] * d.mat3B[i];
-        benchmark::DoNotOptimize(p);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state, [&d](std::size_t i) -> Matrix3d { return d.mat3A[i] * d.mat3B[i]; });
 }
 
 void BM_Mat3Inverse(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        Matrix3d inv = d.mat3A[i].inverse();
-        benchmark::DoNotOptimize(inv);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state, [&d](std::size_t i) -> Matrix3d { return d.mat3A[i].inverse(); });
 }
 
 void BM_Mat3Determinant(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        double det = d.mat3A[i].determinant();
-        benchmark::DoNotOptimize(det);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state, [&d](std::size_t i) -> double { return d.mat3A[i].determinant(); });
 }
 
 void BM_Mat3Solve(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        Vector3d x = solve(d.mat3A[i], d.rhs3[i]);
-        benchmark::DoNotOptimize(x);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state, [&d](std::size_t i) -> Vector3d { return solve(d.mat3A[i], d.rhs3[i]); });
 }
 
 void BM_RotationAxisAngle(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        Matrix3d r = rotationAxisAngle(d.angle[i], d.axis[i]);
-        benchmark::DoNotOptimize(r);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state, [&d](std::size_t i) -> Matrix3d {
+        return rotationAxisAngle(d.angle[i], d.axis[i]);
+    });
 }
 
 void BM_NormalizeArray(benchmark::State& state)
@@ -279,37 +235,20 @@ void BM_CrossArray(benchmark::State& state)
 void BM_Orthographic(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        Matrix4d m = orthographic(&d.ortho[6 * i]);
-        benchmark::DoNotOptimize(m);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state, [&d](std::size_t i) -> Matrix4d { return orthographic(&d.ortho[6 * i]); });
 }
 
 void BM_AffineCompose(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        Affine3d c = d.affineA[i] * d.affineB[i];
-        benchmark::DoNotOptimize(c);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state, [&d](std::size_t i) -> Affine3d { return d.affineA[i] * d.affineB[i]; });
 }
 
 void BM_RotateToMap(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        Matrix3d r = rotateTo(d.fromUnit[i], d.toUnit[i]);
-        benchmark::DoNotOptimize(r);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state,
+               [&d](std::size_t i) -> Matrix3d { return rotateTo(d.fromUnit[i], d.toUnit[i]); });
 }
 
 BENCH_REGISTER(BM_Mat4TimesVec4, BENCH_ROW_MAT4_TIMES_VEC4, "Eigen");

@@ -17,6 +17,7 @@ namespace {
 using bench::kArraySize;
 using bench::kPoolMask;
 using bench::kPoolSize;
+using bench::timePooled;
 
 struct OrthoBox {
     double left, right, bottom, top, zNear, zFar;
@@ -148,97 +149,53 @@ void BM_Mat4TimesVec4(benchmark::State& state)
 void BM_Mat4ProductInPlace(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        glm::dmat4 p = productInPlace(d.mat4A[i], d.mat4B[i]);
-        benchmark::DoNotOptimize(p);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state, [&d](std::size_t i) -> glm::dmat4 {
+        return productInPlace(d.mat4A[i], d.mat4B[i]);
+    });
 }
 
 void BM_Mat4Determinant(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        double det = glm::determinant(d.mat4A[i]);
-        benchmark::DoNotOptimize(det);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state, [&d](std::size_t i) -> double { return glm::determinant(d.mat4A[i]); });
 }
 
 void BM_Mat4Inverse(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        glm::dmat4 inv = glm::inverse(d.mat4A[i]);
-        benchmark::DoNotOptimize(inv);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state, [&d](std::size_t i) -> glm::dmat4 { return glm::inverse(d.mat4A[i]); });
 }
 
 void BM_Mat3Product(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        glm::dmat3 p = d.mat3A[i] * d.mat3B[i];
-        benchmark::DoNotOptimize(p);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state, [&d](std::size_t i) -> glm::dmat3 { return d.mat3A[i] * d.mat3B[i]; });
 }
 
 void BM_Mat3Inverse(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        glm::dmat3 inv = glm::inverse(d.mat3A[i]);
-        benchmark::DoNotOptimize(inv);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state, [&d](std::size_t i) -> glm::dmat3 { return glm::inverse(d.mat3A[i]); });
 }
 
 void BM_Mat3Determinant(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        double det = glm::determinant(d.mat3A[i]);
-        benchmark::DoNotOptimize(det);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state, [&d](std::size_t i) -> double { return glm::determinant(d.mat3A[i]); });
 }
 
 void BM_Mat3Solve(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        glm::dvec3 x = solve(d.mat3A[i], d.rhs3[i]);
-        benchmark::DoNotOptimize(x);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state, [&d](std::size_t i) -> glm::dvec3 { return solve(d.mat3A[i], d.rhs3[i]); });
 }
 
 void BM_RotationAxisAngle(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        glm::dmat3 r = rotationAxisAngle(d.angle[i], d.axis[i]);
-        benchmark::DoNotOptimize(r);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state, [&d](std::size_t i) -> glm::dmat3 {
+        return rotationAxisAngle(d.angle[i], d.axis[i]);
+    });
 }
 
 void BM_NormalizeArray(benchmark::State& state)
@@ -268,37 +225,20 @@ void BM_CrossArray(benchmark::State& state)
 void BM_Orthographic(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        glm::dmat4 m = orthographic(d.ortho[i]);
-        benchmark::DoNotOptimize(m);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state, [&d](std::size_t i) -> glm::dmat4 { return orthographic(d.ortho[i]); });
 }
 
 void BM_AffineCompose(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        glm::dmat4 c = d.affineA[i] * d.affineB[i];
-        benchmark::DoNotOptimize(c);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state, [&d](std::size_t i) -> glm::dmat4 { return d.affineA[i] * d.affineB[i]; });
 }
 
 void BM_RotateToMap(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        glm::dmat3 r = rotateTo(d.fromUnit[i], d.toUnit[i]);
-        benchmark::DoNotOptimize(r);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state,
+               [&d](std::size_t i) -> glm::dmat3 { return rotateTo(d.fromUnit[i], d.toUnit[i]); });
 }
 
 BENCH_REGISTER(BM_Mat4TimesVec4, BENCH_ROW_MAT4_TIMES_VEC4, "GLM");

@@ -44,6 +44,20 @@ inline void countOperations(benchmark::State& state, std::size_t perIteration)
                             static_cast<std::int64_t>(perIteration));
 }
 
+// Times operation(i) once per iteration, cycling i through the input pool,
+// and consumes each result. The operation names its result type, so that a
+// lazily evaluated expression is computed inside the timed loop.
+template <class Operation> void timePooled(benchmark::State& state, Operation operation)
+{
+    std::size_t i = 0;
+    for (auto _ : state) {
+        auto result = operation(i);
+        benchmark::DoNotOptimize(result);
+        i = (i + 1) & kPoolMask;
+    }
+    countOperations(state, 1);
+}
+
 } // namespace bench
 
 // Row names; each implementation registers "<row>/<library>".

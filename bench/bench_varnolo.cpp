@@ -9,6 +9,7 @@ namespace {
 using bench::kArraySize;
 using bench::kPoolMask;
 using bench::kPoolSize;
+using bench::timePooled;
 
 struct Data {
     std::vector<LinearMapR4> mat4A, mat4B;
@@ -133,97 +134,53 @@ void BM_Mat4TimesVec4(benchmark::State& state)
 void BM_Mat4ProductInPlace(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        LinearMapR4 p = productInPlace(d.mat4A[i], d.mat4B[i]);
-        benchmark::DoNotOptimize(p);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state, [&d](std::size_t i) -> LinearMapR4 {
+        return productInPlace(d.mat4A[i], d.mat4B[i]);
+    });
 }
 
 void BM_Mat4Determinant(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        double det = d.mat4A[i].Determinant();
-        benchmark::DoNotOptimize(det);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state, [&d](std::size_t i) -> double { return d.mat4A[i].Determinant(); });
 }
 
 void BM_Mat4Inverse(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        LinearMapR4 inv = d.mat4A[i].Inverse();
-        benchmark::DoNotOptimize(inv);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state, [&d](std::size_t i) -> LinearMapR4 { return d.mat4A[i].Inverse(); });
 }
 
 void BM_Mat3Product(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        LinearMapR3 p = d.mat3A[i] * d.mat3B[i];
-        benchmark::DoNotOptimize(p);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state, [&d](std::size_t i) -> LinearMapR3 { return d.mat3A[i] * d.mat3B[i]; });
 }
 
 void BM_Mat3Inverse(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        LinearMapR3 inv = d.mat3A[i].Inverse();
-        benchmark::DoNotOptimize(inv);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state, [&d](std::size_t i) -> LinearMapR3 { return d.mat3A[i].Inverse(); });
 }
 
 void BM_Mat3Determinant(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        double det = d.mat3A[i].Determinant();
-        benchmark::DoNotOptimize(det);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state, [&d](std::size_t i) -> double { return d.mat3A[i].Determinant(); });
 }
 
 void BM_Mat3Solve(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        VectorR3 x = d.mat3A[i].Solve(d.rhs3[i]);
-        benchmark::DoNotOptimize(x);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state, [&d](std::size_t i) -> VectorR3 { return d.mat3A[i].Solve(d.rhs3[i]); });
 }
 
 void BM_RotationAxisAngle(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        RotationMapR3 r = RotationAxisAngle(d.angle[i], d.axis[i]);
-        benchmark::DoNotOptimize(r);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state, [&d](std::size_t i) -> RotationMapR3 {
+        return RotationAxisAngle(d.angle[i], d.axis[i]);
+    });
 }
 
 void BM_NormalizeArray(benchmark::State& state)
@@ -266,25 +223,15 @@ void BM_Orthographic(benchmark::State& state)
 void BM_AffineCompose(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        AffineMapR3 c = d.affineA[i] * d.affineB[i];
-        benchmark::DoNotOptimize(c);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state, [&d](std::size_t i) -> AffineMapR3 { return d.affineA[i] * d.affineB[i]; });
 }
 
 void BM_RotateToMap(benchmark::State& state)
 {
     const Data& d = data();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        RotationMapR3 r = RotateToMap(d.fromUnit[i], d.toUnit[i]);
-        benchmark::DoNotOptimize(r);
-        i = (i + 1) & kPoolMask;
-    }
-    bench::countOperations(state, 1);
+    timePooled(state, [&d](std::size_t i) -> RotationMapR3 {
+        return RotateToMap(d.fromUnit[i], d.toUnit[i]);
+    });
 }
 
 BENCH_REGISTER(BM_Mat4TimesVec4, BENCH_ROW_MAT4_TIMES_VEC4, "Varnolo");
