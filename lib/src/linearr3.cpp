@@ -186,8 +186,6 @@ LINEAR_LANE_CLONES AffineMapR3 affineProduct(const AffineMapR3& A, const AffineM
 
 } // namespace
 
-// ---------------------------------------------------------------- VectorR3
-
 const VectorR3 VectorR3::Zero;
 
 double VectorR3::MaxAbs() const
@@ -266,8 +264,6 @@ std::ostream& operator<<(std::ostream& os, const VectorR3& v)
 {
     return os << "<" << v.x << "," << v.y << "," << v.z << ">";
 }
-
-// ---------------------------------------------------------------- Matrix3x3
 
 Matrix3x3::Matrix3x3(double a1, double a2, double a3, double a4, double a5, double a6,
                      double a7, double a8, double a9)
@@ -377,8 +373,6 @@ std::ostream& operator<<(std::ostream& os, const Matrix3x3& M)
     return os;
 }
 
-// ---------------------------------------------------------------- LinearMapR3
-
 LinearMapR3::LinearMapR3()
 {
     SetZero();
@@ -415,21 +409,8 @@ LinearMapR3 LinearMapR3::Inverse() const
 
 LinearMapR3& LinearMapR3::Invert()
 {
-    const double C11 = m22 * m33 - m23 * m32;
-    const double C12 = m31 * m23 - m21 * m33;
-    const double C13 = m21 * m32 - m31 * m22;
-    const double det = (m11 * C11 + m12 * C12) + m13 * C13;
-    const double r = 1.0 / det;
-    const double n11 = C11 * r;
-    const double n21 = C12 * r;
-    const double n31 = C13 * r;
-    const double n12 = (m32 * m13 - m12 * m33) * r;
-    const double n22 = (m11 * m33 - m31 * m13) * r;
-    const double n32 = (m31 * m12 - m11 * m32) * r;
-    const double n13 = (m12 * m23 - m22 * m13) * r;
-    const double n23 = (m21 * m13 - m11 * m23) * r;
-    const double n33 = (m11 * m22 - m21 * m12) * r;
-    Set(n11, n21, n31, n12, n22, n32, n13, n23, n33);
+    // Every value is computed from the old entries before any is written.
+    *this = Inverse();
     return *this;
 }
 
@@ -465,8 +446,22 @@ LinearMapR3& LinearMapR3::InvertSymmetric()
     return *this;
 }
 
-// S = Uᵀ·D·U with U unit upper triangular (u12, u13, u23) and D the pivots;
-// the inverse is written as U⁻¹·D⁻¹·U⁻ᵀ.
+// S = Uᵀ·D·U with U unit upper triangular (u12, u13, u23) and D the pivots
+// with reciprocals r1, r2, r3; writes S⁻¹ = U⁻¹·D⁻¹·U⁻ᵀ into out, each new
+// value read back from out as soon as it is stored.
+static void writeEliminationInverse(LinearMapR3& out, double r1, double r2, double r3, double u12,
+                                    double u13, double u23)
+{
+    out.m33 = r3;
+    out.m23 = out.m32 = (-u23) * r3;
+    out.m22 = r2 - u23 * out.m23;
+    const double w = u12 * u23 - u13;
+    out.m13 = out.m31 = w * r3;
+    const double q = u12 * r2;
+    out.m12 = out.m21 = (-u23) * out.m13 - q;
+    out.m11 = (u12 * q + r1) + w * out.m13;
+}
+
 void LinearMapR3::InversePositiveDefinite(LinearMapR3& out) const
 {
     LINEARR3_ASSERT(m11>0.0, 520);
@@ -483,14 +478,7 @@ void LinearMapR3::InversePositiveDefinite(LinearMapR3& out) const
     LINEARR3_ASSERT(u33starstar>0.0, 531);
     const double r3 = 1.0 / u33starstar;
 
-    out.m33 = r3;
-    out.m23 = out.m32 = (-u23) * r3;
-    out.m22 = r2 - u23 * out.m23;
-    const double w = u12 * u23 - u13;
-    out.m13 = out.m31 = w * r3;
-    const double q = u12 * r2;
-    out.m12 = out.m21 = (-u23) * out.m13 - q;
-    out.m11 = (u12 * q + r1) + w * out.m13;
+    writeEliminationInverse(out, r1, r2, r3, u12, u13, u23);
 }
 
 LinearMapR3 LinearMapR3::InversePositiveDefinite() const
@@ -516,14 +504,7 @@ LinearMapR3& LinearMapR3::InvertPositiveDefinite()
     LINEARR3_ASSERT(u33starstar>0.0, 567);
     const double r3 = 1.0 / u33starstar;
 
-    m33 = r3;
-    m23 = m32 = (-u23) * r3;
-    m22 = r2 - u23 * m23;
-    const double w = u12 * u23 - u13;
-    m13 = m31 = w * r3;
-    const double q = u12 * r2;
-    m12 = m21 = (-u23) * m13 - q;
-    m11 = (u12 * q + r1) + w * m13;
+    writeEliminationInverse(*this, r1, r2, r3, u12, u13, u23);
     return *this;
 }
 
@@ -552,14 +533,7 @@ LinearMapR3& LinearMapR3::InvertPositiveSemidefinite()
     u33starstar = Max(epsilon, u33starstar);
     const double r3 = 1.0 / u33starstar;
 
-    m33 = r3;
-    m23 = m32 = (-u23) * r3;
-    m22 = r2 - u23 * m23;
-    const double w = u12 * u23 - u13;
-    m13 = m31 = w * r3;
-    const double q = u12 * r2;
-    m12 = m21 = (-u23) * m13 - q;
-    m11 = (u12 * q + r1) + w * m13;
+    writeEliminationInverse(*this, r1, r2, r3, u12, u13, u23);
     return *this;
 }
 
@@ -580,8 +554,6 @@ VectorR3 LinearMapR3::Solve(const VectorR3& v) const
                     ((v.x * a21 + v.y * a22) + v.z * a23) * r,
                     ((v.x * a31 + v.y * a32) + v.z * a33) * r);
 }
-
-// ---------------------------------------------------------------- RotationMapR3
 
 const RotationMapR3 RotationMapR3::Identity;
 
@@ -672,8 +644,6 @@ bool RotationMapR3::RotationAxisAndAngle(VectorR3& u, double& theta) const
     return true;
 }
 
-// ---------------------------------------------------------------- Rotation builders
-
 LINEAR_FLATTEN RotationMapR3 RotationAxisAngle(double theta, const VectorR3& u)
 {
     RotationMapR3 ret;
@@ -733,8 +703,6 @@ LINEAR_FLATTEN RotationMapR3 RotateToMapAnyLength(const VectorR3& fromVec, const
     const double cs = (fromVec ^ toVec) * r;
     return RotationAxisCosSin(cs, sn, crossVec);
 }
-
-// ---------------------------------------------------------------- AffineMapR3
 
 AffineMapR3::AffineMapR3(double a1, double a2, double a3, double a4, double a5, double a6,
                          double a7, double a8, double a9, double a10, double a11, double a12)
