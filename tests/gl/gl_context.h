@@ -2,6 +2,11 @@
 
 struct GLFWwindow;
 
+// Creates the hidden window and builds the scene in its context, as the
+// program does at start-up; testWindow() stays null on failure.
+void createTestWindow();
+void destroyTestWindow();
+
 // The hidden window whose context the OpenGL tests draw in. It is created
 // with GLFW's default hints (apart from being hidden), has the program's
 // callbacks installed, the fixed state applied and the scene built.

@@ -5,9 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-void createTestWindow();
-void destroyTestWindow();
-
 int main(int argc, char** argv)
 {
     // Mesa's shader cache can report a source it has seen as compiled even
