@@ -2,6 +2,7 @@
 
 #include "callbacks.h"
 #include "draw_frame.h"
+#include "gl_requirements.h"
 #include "resize.h"
 #include "scene_geometry.h"
 
@@ -9,6 +10,7 @@
 #include <GLFW/glfw3.h>
 
 #include <cstdio>
+#include <string>
 
 static const int windowWidth = 800;
 static const int windowHeight = 600;
@@ -41,6 +43,16 @@ int main()
     printf("Using GLEW version %s.\n", reinterpret_cast<const char*>(glewGetString(GLEW_VERSION)));
     printf("------------------------------\n");
     printf("Press ESCAPE or 'X' or 'x' to exit.\n");
+
+    // A context below OpenGL 3.1 leaves some of the functions the program
+    // calls null; stop with a clear line instead of crashing on the first.
+    const std::string missing = missingGlFunctions();
+    if (!missing.empty()) {
+        printf("This program needs OpenGL 3.3, but the context (OpenGL %s) lacks %s.\n",
+               reinterpret_cast<const char*>(glGetString(GL_VERSION)), missing.c_str());
+        glfwTerminate();
+        return -1;
+    }
 
     installCallbacks(window);
     applyFixedGlState();
