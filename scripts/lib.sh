@@ -10,7 +10,9 @@ TEST_PACKAGES=(git libgtest-dev libgmock-dev libx11-dev libxtst-dev dpkg-dev fil
                libbenchmark-dev libglm-dev libeigen3-dev
                # the reproducibility matrix: a second compiler, an aarch64
                # cross compiler and its disassembler, and the emulator it runs under
-               clang-14 g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user)
+               clang-14 g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user
+               # memcheck of the demo, and the fuzzing runtime
+               valgrind libclang-rt-14-dev)
 
 # Installs those of the given packages that are missing, with sudo when not root.
 install_missing_packages() {
