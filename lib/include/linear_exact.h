@@ -30,4 +30,35 @@ inline double product(double a, double b)
     return p;
 }
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__aarch64__))
+#define LINEAR_EXACT_HAVE_PAIRS 1
+
+// Two doubles in one vector register. A multiply or add in a lane rounds
+// exactly as the scalar one does, so lane code keeps the bits of the scalar
+// formula each lane carries out.
+typedef double Pair __attribute__((vector_size(2 * sizeof(double))));
+
+// The two doubles from p[0] and p[1].
+inline Pair pairAt(const double* p)
+{
+    Pair pair;
+    __builtin_memcpy(&pair, p, sizeof pair);
+    return pair;
+}
+
+// Lane by lane a·b, each product rounded on its own, as above.
+inline Pair product(Pair a, Pair b)
+{
+    Pair p = a * b;
+#if defined(__x86_64__)
+    __asm__("" : "+v"(p));
+#else
+    __asm__("" : "+w"(p));
+#endif
+    return p;
+}
+#else
+#define LINEAR_EXACT_HAVE_PAIRS 0
+#endif
+
 } // namespace linear_exact

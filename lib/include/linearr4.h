@@ -268,13 +268,33 @@ LinearMapR4::Determinant() const
 // The vector A·v, each component summed left to right.
 inline VectorR4 operator*(const LinearMapR4& A, const VectorR4& v)
 {
+#if LINEAR_EXACT_HAVE_PAIRS
+    // Two components per lane pair, each lane summing its own row in the
+    // same order as the scalar form: the same bits, half the instructions.
+    using linear_exact::Pair;
+    using linear_exact::pairAt;
+    using linear_exact::product;
+    const Pair x = {v.x, v.x};
+    const Pair y = {v.y, v.y};
+    const Pair z = {v.z, v.z};
+    const Pair w = {v.w, v.w};
+    const Pair top =
+        ((product(pairAt(&A.m11), x) + product(pairAt(&A.m12), y)) + product(pairAt(&A.m13), z)) +
+        product(pairAt(&A.m14), w);
+    const Pair bottom =
+        ((product(pairAt(&A.m31), x) + product(pairAt(&A.m32), y)) + product(pairAt(&A.m33), z)) +
+        product(pairAt(&A.m34), w);
+    return VectorR4(top[0], top[1], bottom[0], bottom[1]);
+#else
     using linear_exact::product;
     return VectorR4(
         ((product(A.m11, v.x) + product(A.m12, v.y)) + product(A.m13, v.z)) + product(A.m14, v.w),
         ((product(A.m21, v.x) + product(A.m22, v.y)) + product(A.m23, v.z)) + product(A.m24, v.w),
         ((product(A.m31, v.x) + product(A.m32, v.y)) + product(A.m33, v.z)) + product(A.m34, v.w),
         ((product(A.m41, v.x) + product(A.m42, v.y)) + product(A.m43, v.z)) + product(A.m44, v.w));
+#endif
 }
+
 // Every entry negated, so zero entries become -0.
 LinearMapR4 operator-(const LinearMapR4& A);
 
