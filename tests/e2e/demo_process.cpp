@@ -20,8 +20,14 @@ std::string variableName(const std::string& entry)
 
 } // namespace
 
+const char* demoBinaryPath()
+{
+    return VARNOLO_BINARY;
+}
+
 DemoProcess::DemoProcess(const std::optional<std::string>& display,
-                         const std::vector<std::string>& extraEnvironment)
+                         const std::vector<std::string>& extraEnvironment,
+                         const std::vector<std::string>& commandPrefix)
 {
     // A cached shader can compile "successfully" where a fresh one fails.
     std::vector<std::string> added = {"MESA_SHADER_CACHE_DISABLE=true"};
@@ -36,7 +42,8 @@ DemoProcess::DemoProcess(const std::optional<std::string>& display,
     }
 
     SpawnOptions options;
-    options.arguments = {VARNOLO_BINARY};
+    options.arguments = commandPrefix;
+    options.arguments.emplace_back(VARNOLO_BINARY);
     options.environment = environmentWithout(dropped);
     options.environment.insert(options.environment.end(), added.begin(), added.end());
 
@@ -100,4 +107,27 @@ long DemoProcess::cpuTicks() const
         throw std::runtime_error("malformed /proc/" + std::to_string(pid_) + "/stat");
     }
     return utime + stime;
+}
+
+long DemoProcess::residentKibibytes() const
+{
+    std::istringstream status(readWholeFile("/proc/" + std::to_string(pid_) + "/status"));
+    std::string line;
+    while (std::getline(status, line)) {
+        long kibibytes = 0;
+        if (std::sscanf(line.c_str(), "VmRSS: %ld kB", &kibibytes) == 1) {
+            return kibibytes;
+        }
+    }
+    throw std::runtime_error("no VmRSS in /proc/" + std::to_string(pid_) + "/status");
+}
+
+long long DemoProcess::mainThreadRunNanoseconds() const
+{
+    std::istringstream fields(readWholeFile("/proc/" + std::to_string(pid_) + "/schedstat"));
+    long long nanoseconds = 0;
+    if (!(fields >> nanoseconds)) {
+        throw std::runtime_error("cannot read /proc/" + std::to_string(pid_) + "/schedstat");
+    }
+    return nanoseconds;
 }

@@ -9,14 +9,19 @@
 #include <utility>
 #include <vector>
 
+// The path of the varnolo binary under test.
+const char* demoBinaryPath();
+
 // The real varnolo binary, started with fork/exec and never left running:
 // the destructor kills it if it is still alive.
 class DemoProcess {
 public:
     // display: the DISPLAY to give it, or nullopt to start it without one.
     // extraEnvironment: further "NAME=value" entries, overriding inherited ones.
+    // commandPrefix: a program that runs it, with its arguments (a tool like valgrind).
     explicit DemoProcess(const std::optional<std::string>& display,
-                         const std::vector<std::string>& extraEnvironment = {});
+                         const std::vector<std::string>& extraEnvironment = {},
+                         const std::vector<std::string>& commandPrefix = {});
     ~DemoProcess();
 
     DemoProcess(const DemoProcess&) = delete;
@@ -37,6 +42,13 @@ public:
 
     // utime + stime of the whole process from /proc/<pid>/stat, in clock ticks.
     long cpuTicks() const;
+
+    // VmRSS from /proc/<pid>/status, in KiB.
+    long residentKibibytes() const;
+
+    // Time the main thread has spent on a processor, from /proc/<pid>/schedstat:
+    // unlike clock ticks it moves for every event the thread handles.
+    long long mainThreadRunNanoseconds() const;
 
 private:
     pid_t pid_ = -1;

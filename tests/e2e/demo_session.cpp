@@ -4,14 +4,22 @@
 #include <thread>
 
 DemoSession::DemoSession(const std::vector<std::string>& extraEnvironment)
-    : x(server.displayName()), demo(server.displayName(), extraEnvironment),
-      window(x.waitForTopLevelWindow("Varnolo", windowTimeout))
+    : DemoSession(extraEnvironment, {}, windowTimeout)
+{
+}
+
+DemoSession::DemoSession(const std::vector<std::string>& extraEnvironment,
+                         const std::vector<std::string>& commandPrefix,
+                         std::chrono::milliseconds waitTimeout)
+    : timeout(waitTimeout), x(server.displayName()),
+      demo(server.displayName(), extraEnvironment, commandPrefix),
+      window(x.waitForTopLevelWindow("Varnolo", waitTimeout))
 {
 }
 
 ::testing::AssertionResult DemoSession::waitForScene(int width, int height)
 {
-    const auto deadline = std::chrono::steady_clock::now() + windowTimeout;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     ::testing::AssertionResult last = ::testing::AssertionFailure() << "nothing captured";
     for (;;) {
         const std::optional<RgbImage> image = x.capture(window);
@@ -38,9 +46,35 @@ DemoSession::DemoSession(const std::vector<std::string>& extraEnvironment)
     }
 }
 
+::testing::AssertionResult DemoSession::waitUntilQuiet(std::chrono::milliseconds quiet)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    long long lastRun = -1;
+    auto lastChange = std::chrono::steady_clock::now();
+    for (;;) {
+        if (!demo.isRunning()) {
+            return ::testing::AssertionFailure()
+                   << "the program ended, with " << *demo.waitForExit({});
+        }
+        const long long run = demo.mainThreadRunNanoseconds();
+        const auto now = std::chrono::steady_clock::now();
+        if (run != lastRun) {
+            lastRun = run;
+            lastChange = now;
+        } else if (now - lastChange >= quiet) {
+            return ::testing::AssertionSuccess();
+        }
+        if (now >= deadline) {
+            return ::testing::AssertionFailure()
+                   << "the program never went quiet for " << quiet.count() << " ms";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 ::testing::AssertionResult DemoSession::focusWindow()
 {
-    if (!x.waitUntilViewable(window, windowTimeout)) {
+    if (!x.waitUntilViewable(window, timeout)) {
         return ::testing::AssertionFailure() << "the window never became viewable";
     }
     if (!x.focus(window)) {

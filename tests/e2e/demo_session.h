@@ -23,12 +23,23 @@ class DemoSession {
 public:
     explicit DemoSession(const std::vector<std::string>& extraEnvironment = {});
 
+    // commandPrefix runs the program under another one (see DemoProcess);
+    // waitTimeout replaces windowTimeout for this session's waits.
+    DemoSession(const std::vector<std::string>& extraEnvironment,
+                const std::vector<std::string>& commandPrefix,
+                std::chrono::milliseconds waitTimeout);
+
     // Polls the window until it shows the fitted scene at the given size.
     ::testing::AssertionResult waitForScene(int width, int height);
+
+    // Waits until the program's main thread has been off the processor for
+    // the given time: it has handled what was sent and is waiting for events.
+    ::testing::AssertionResult waitUntilQuiet(std::chrono::milliseconds quiet);
 
     // Focuses the window (keyboard events go nowhere without a window manager otherwise).
     ::testing::AssertionResult focusWindow();
 
+    const std::chrono::milliseconds timeout;
     XvfbServer server;
     XConnection x;
     DemoProcess demo;
