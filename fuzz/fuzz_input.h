@@ -56,6 +56,24 @@ public:
         return v;
     }
 
+    // Zero, or a magnitude in [2^-20, 2^20): such values pass unchanged;
+    // others keep sign and mantissa and get an exponent in [-20, 19].
+    double moderate()
+    {
+        const double raw = bits();
+        const double a = std::fabs(raw);
+        if (a == 0.0 || (a >= 0x1p-20 && a < 0x1p20)) {
+            return raw;
+        }
+        std::uint64_t u;
+        std::memcpy(&u, &raw, sizeof u);
+        const std::uint64_t exponent = 1023 - 20 + ((u >> 52) & 0x7ff) % 40;
+        u = (u & 0x800fffffffffffffULL) | (exponent << 52);
+        double v;
+        std::memcpy(&v, &u, sizeof v);
+        return v;
+    }
+
     VectorR3 vector3()
     {
         const double x = bits();
@@ -88,14 +106,15 @@ public:
         return v;
     }
 
-    LinearMapR3 map3() { return entries(LinearMapR3(), false); }
-    LinearMapR3 boundedMap3() { return entries(LinearMapR3(), true); }
-    RotationMapR3 rotationMap3() { return entries(RotationMapR3(), false); }
+    LinearMapR3 map3() { return entries(LinearMapR3(), &FuzzInput::bits); }
+    LinearMapR3 boundedMap3() { return entries(LinearMapR3(), &FuzzInput::bounded); }
+    LinearMapR3 moderateMap3() { return entries(LinearMapR3(), &FuzzInput::moderate); }
+    RotationMapR3 rotationMap3() { return entries(RotationMapR3(), &FuzzInput::bits); }
     // Twelve entries in storage order: the linear part by rows, then the translation.
     AffineMapR3 affine3()
     {
         return entries(AffineMapR3(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0),
-                       false);
+                       &FuzzInput::bits);
     }
 
     VectorR4 vector4()
@@ -131,18 +150,19 @@ public:
         return v;
     }
 
-    LinearMapR4 map4() { return entries(LinearMapR4(), false); }
+    LinearMapR4 map4() { return entries(LinearMapR4(), &FuzzInput::bits); }
+    LinearMapR4 moderateMap4() { return entries(LinearMapR4(), &FuzzInput::moderate); }
 
 private:
     // Every entry of a map, in storage order: the library's maps hold their
     // doubles and nothing else.
-    template <class Map> Map entries(Map m, bool boundedValues)
+    template <class Map> Map entries(Map m, double (FuzzInput::*next)())
     {
         static_assert(std::is_trivially_copyable<Map>::value, "entries are copied as bytes");
         static_assert(sizeof(Map) % sizeof(double) == 0, "a map is its entries");
         double values[sizeof(Map) / sizeof(double)];
         for (double& v : values) {
-            v = boundedValues ? bounded() : bits();
+            v = (this->*next)();
         }
         std::memcpy(&m, values, sizeof m);
         return m;

@@ -9,6 +9,7 @@
 
 #include "fuzz_check.h"
 #include "fuzz_input.h"
+#include "fuzz_scaling.h"
 #include "linearr3.h"
 #include "math_constants.h"
 
@@ -57,11 +58,23 @@ LinearMapR3 mirroredLower(const LinearMapR3& M)
     return m;
 }
 
-void general(FuzzInput& in, unsigned /*flags*/)
+// Arbitrary entries, or moderate ones (flag bit 0), whose doubling halves
+// the inverse.
+LinearMapR3 inverseInput(FuzzInput& in, unsigned flags)
 {
-    const LinearMapR3 M = in.map3();
+    return (flags & 1) != 0 ? in.moderateMap3() : in.map3();
+}
+
+void general(FuzzInput& in, unsigned flags)
+{
+    const LinearMapR3 M = inverseInput(in, flags);
+    const LinearMapR3 inverse = M.Inverse();
     LinearMapR3 inverted = M;
-    requireSameValues(inverted.Invert(), M.Inverse(), "LinearMapR3 Invert against Inverse");
+    requireSameValues(inverted.Invert(), inverse, "LinearMapR3 Invert against Inverse");
+    if (allModerate(M)) {
+        requireSameValues(scaled(M, 2.0).Inverse(), scaled(inverse, 0.5),
+                          "Inverse of 2M against half the inverse of M");
+    }
 
     const AffineMapR3 A = in.affine3();
     AffineMapR3 affine = A;
@@ -76,20 +89,31 @@ void general(FuzzInput& in, unsigned /*flags*/)
 // below the diagonal its formulas are the same by entry name; above it they
 // multiply some of the same pairs in the other order, which changes nothing
 // but the NaN that comes out of two NaN operands.
-void symmetricInverse(FuzzInput& in, unsigned /*flags*/)
+void symmetricInverse(FuzzInput& in, unsigned flags)
 {
-    const LinearMapR3 M = in.map3();
-    const LinearMapR3 otherUpper = in.map3();
+    const LinearMapR3 M = inverseInput(in, flags);
+    const LinearMapR3 otherUpper = withUpper(M, in.map3());
 
     const LinearMapR3 value = M.InverseSymmetric();
     LinearMapR3 out = in.map3();
     M.InverseSymmetric(out);
     requireSameValues(out, value, "InverseSymmetric(out) against InverseSymmetric()");
     LinearMapR3 inPlace = M;
-    requireSameValues(inPlace.InvertSymmetric(), value, "InvertSymmetric against InverseSymmetric");
+    inPlace.InvertSymmetric();
+    requireSameValues(inPlace, value, "InvertSymmetric against InverseSymmetric");
     require(symmetric(value), "InverseSymmetric gives a symmetric map");
-    requireSameBits(withUpper(M, otherUpper).InverseSymmetric(), value,
+    requireSameBits(otherUpper.InverseSymmetric(), value,
                     "InverseSymmetric ignores the upper triangle");
+    LinearMapR3 otherOut = otherUpper;
+    otherUpper.InverseSymmetric(otherOut);
+    requireSameBits(otherOut, out, "InverseSymmetric(out) ignores the upper triangle");
+    LinearMapR3 otherInPlace = otherUpper;
+    requireSameBits(otherInPlace.InvertSymmetric(), inPlace,
+                    "InvertSymmetric ignores the upper triangle");
+    if (allModerate(M)) {
+        requireSameValues(scaled(M, 2.0).InverseSymmetric(), scaled(value, 0.5),
+                          "InverseSymmetric of 2M against half that of M");
+    }
 
     requireSameValues(mirroredLower(M).Inverse(), value,
                       "InverseSymmetric against Inverse of the symmetric map");
@@ -108,12 +132,13 @@ void buildFromFactors(LinearMapR3& S, const double (&u)[3], const double (&d)[3]
     S.m33 = (d[0] * u[1] * u[1] + d[1] * u[2] * u[2]) + d[2];
 }
 
-// Arbitrary entries (flag bit 0 clear), or Uᵀ·D·U from bounded factors:
-// D's entries are magnitudes, a zero one becoming 1 for the definite inverse,
-// and flag bits 1 to 3 make them zero for the semidefinite one.
+// Arbitrary entries, moderate ones (flag bit 4), or Uᵀ·D·U from bounded
+// factors (flag bit 0): D's entries are magnitudes, a zero one becoming 1
+// for the definite inverse, and flag bits 1 to 3 make them zero for the
+// semidefinite one.
 LinearMapR3 eliminationInput(FuzzInput& in, unsigned flags, bool positive)
 {
-    LinearMapR3 S = in.map3();
+    LinearMapR3 S = (flags & 16) != 0 ? in.moderateMap3() : in.map3();
     if ((flags & 1) == 0) {
         return S;
     }
@@ -130,6 +155,13 @@ LinearMapR3 eliminationInput(FuzzInput& in, unsigned flags, bool positive)
     }
     buildFromFactors(S, u, d);
     return S;
+}
+
+// The entries the elimination inverses read.
+bool upperModerate(const LinearMapR3& S)
+{
+    return moderate(S.m11) && moderate(S.m12) && moderate(S.m13) && moderate(S.m22) &&
+           moderate(S.m23) && moderate(S.m33);
 }
 
 // The pivots as the positive-definite inverses form them, u23star being the
@@ -162,13 +194,21 @@ Pivots positiveDefinitePivots(const LinearMapR3& S, bool inPlaceForm)
 // The out and value forms agree; each form ignores the lower triangle and
 // writes a symmetric result. The in-place form forms u23star in the other
 // order: where that gives the same bits the whole arithmetic is the same.
+// Doubling moderate entries doubles the pivots and halves the inverse.
 void positiveDefinite(FuzzInput& in, unsigned flags)
 {
     const LinearMapR3 S = eliminationInput(in, flags, true);
     const LinearMapR3 otherLower = withLower(S, in.map3());
+    const LinearMapR3 doubled = scaled(S, 2.0);
+    const bool scales = upperModerate(S);
 
     const Pivots outPivots = positiveDefinitePivots(S, false);
     const Pivots inPlacePivots = positiveDefinitePivots(S, true);
+    if (scales) {
+        require(positiveDefinitePivots(doubled, false).accepted == outPivots.accepted &&
+                    positiveDefinitePivots(doubled, true).accepted == inPlacePivots.accepted,
+                "doubling a map keeps the signs of its pivots");
+    }
     if (outPivots.accepted) {
         const LinearMapR3 value = S.InversePositiveDefinite();
         LinearMapR3 out = in.map3();
@@ -182,6 +222,10 @@ void positiveDefinite(FuzzInput& in, unsigned flags)
             requireSameValues(inPlace.InvertPositiveDefinite(), value,
                               "InvertPositiveDefinite against InversePositiveDefinite");
         }
+        if (scales) {
+            requireSameValues(doubled.InversePositiveDefinite(), scaled(value, 0.5),
+                              "InversePositiveDefinite of 2S against half that of S");
+        }
     }
     if (inPlacePivots.accepted) {
         LinearMapR3 inPlace = S;
@@ -190,6 +234,11 @@ void positiveDefinite(FuzzInput& in, unsigned flags)
         require(symmetric(inPlace), "InvertPositiveDefinite gives a symmetric map");
         requireSameBits(other.InvertPositiveDefinite(), inPlace,
                         "InvertPositiveDefinite ignores the lower triangle");
+        if (scales) {
+            LinearMapR3 inPlaceDoubled = doubled;
+            requireSameValues(inPlaceDoubled.InvertPositiveDefinite(), scaled(inPlace, 0.5),
+                              "InvertPositiveDefinite of 2S against half that of S");
+        }
     }
 }
 
@@ -233,12 +282,21 @@ SemidefiniteCheck semidefinitePivots(const LinearMapR3& S)
 
 // The semidefinite inverse ignores the lower triangle and writes a
 // symmetric result. When no pivot is raised it is the in-place
-// positive-definite inverse, arithmetic for arithmetic.
+// positive-definite inverse, arithmetic for arithmetic. Doubling moderate
+// entries doubles the floor with the pivots, so the same pivots are raised,
+// and halves the inverse.
 void semidefinite(FuzzInput& in, unsigned flags)
 {
     const LinearMapR3 S = eliminationInput(in, flags, false);
     const LinearMapR3 otherLower = withLower(S, in.map3());
+    const LinearMapR3 doubled = scaled(S, 2.0);
+    const bool scales = upperModerate(S);
     const SemidefiniteCheck check = semidefinitePivots(S);
+    if (scales) {
+        const SemidefiniteCheck doubledCheck = semidefinitePivots(doubled);
+        require(doubledCheck.accepted == check.accepted && doubledCheck.raised == check.raised,
+                "doubling a map keeps its semidefinite pivots' tests");
+    }
     if (!check.accepted) {
         return;
     }
@@ -253,6 +311,11 @@ void semidefinite(FuzzInput& in, unsigned flags)
         requireSameValues(definite.InvertPositiveDefinite(), inPlace,
                           "InvertPositiveSemidefinite without raised pivots against "
                           "InvertPositiveDefinite");
+    }
+    if (scales) {
+        LinearMapR3 inPlaceDoubled = doubled;
+        requireSameValues(inPlaceDoubled.InvertPositiveSemidefinite(), scaled(inPlace, 0.5),
+                          "InvertPositiveSemidefinite of 2S against half that of S");
     }
 }
 

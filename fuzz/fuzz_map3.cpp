@@ -4,6 +4,7 @@
 
 #include "fuzz_check.h"
 #include "fuzz_input.h"
+#include "fuzz_scaling.h"
 #include "linearr3.h"
 
 #include <cmath>
@@ -84,13 +85,18 @@ void products(FuzzInput& in, unsigned /*flags*/)
     requireSameValues(LinearMapR3(ra), product, "RotationMapR3 *= against A * B");
 }
 
-// The determinant reads entries by name, whatever the class.
-void determinant(FuzzInput& in, unsigned /*flags*/)
+// The determinant reads entries by name, whatever the class; doubling
+// moderate entries (flag bit 0) multiplies it by 8.
+void determinant(FuzzInput& in, unsigned flags)
 {
-    const LinearMapR3 M = in.map3();
+    const LinearMapR3 M = (flags & 1) != 0 ? in.moderateMap3() : in.map3();
     RotationMapR3 r;
     std::memcpy(&r, &M, sizeof r);
     requireSameValues(r.Determinant(), M.Determinant(), "Determinant of either class");
+    if (allModerate(M)) {
+        requireSameValues(scaled(M, 2.0).Determinant(), 8.0 * M.Determinant(),
+                          "Determinant of 2M against 8 times that of M");
+    }
 }
 
 bool equalOrBothNaN(double a, double b)

@@ -6,6 +6,7 @@
 
 #include "fuzz_check.h"
 #include "fuzz_input.h"
+#include "fuzz_scaling.h"
 #include "linearr4.h"
 
 #include <array>
@@ -162,10 +163,12 @@ void entrywise(FuzzInput& in, unsigned /*flags*/)
     }
 }
 
-// Transpose swaps entries by name; Invert is Inverse; Solve is Inverse()·v.
-void transposeAndInverse(FuzzInput& in, unsigned /*flags*/)
+// Transpose swaps entries by name; Invert is Inverse; Solve is Inverse()·v;
+// doubling moderate entries (flag bit 0) multiplies the determinant by 16
+// and halves the inverse.
+void transposeAndInverse(FuzzInput& in, unsigned flags)
 {
-    const LinearMapR4 A = in.map4();
+    const LinearMapR4 A = (flags & 1) != 0 ? in.moderateMap4() : in.map4();
     const VectorR4 v = in.vector4();
 
     LinearMapR4 t = A;
@@ -182,6 +185,13 @@ void transposeAndInverse(FuzzInput& in, unsigned /*flags*/)
     LinearMapR4 inverted = A;
     requireSameValues(inverted.Invert(), inverse, "LinearMapR4 Invert against Inverse");
     requireSameValues(A.Solve(v), inverse * v, "Solve against Inverse() * v");
+    if (allModerate(A)) {
+        const LinearMapR4 doubled = scaled(A, 2.0);
+        requireSameValues(doubled.Determinant(), 16.0 * A.Determinant(),
+                          "Determinant of 2A against 16 times that of A");
+        requireSameValues(doubled.Inverse(), scaled(inverse, 0.5),
+                          "Inverse of 2A against half the inverse of A");
+    }
 }
 
 // The value form is the out form; u·uᵀ is exactly symmetric and is u·vᵀ for

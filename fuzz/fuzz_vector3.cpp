@@ -34,6 +34,20 @@ void operatorForms(FuzzInput& in, unsigned /*flags*/)
     w = u;
     requireSameValues(w.Normalize(), u / u.Norm(), "Normalize against u / Norm");
 
+    // u *= u reads its own components as each line rewrites them: x first,
+    // then y from the new x, then z from the new x and y. So each component
+    // is that of an ordinary cross product with a copy as it stands then.
+    VectorR3 self = u;
+    self *= self;
+    VectorR3 first = u;
+    first *= copy;
+    VectorR3 second = u;
+    second *= VectorR3(first.x, u.y, u.z);
+    VectorR3 third = u;
+    third *= VectorR3(first.x, second.y, u.z);
+    requireSameValues(self, VectorR3(first.x, second.y, third.z),
+                      "u *= u reads the components it has rewritten");
+
     w = u;
     requireSameBits(w.SetZero(), VectorR3(), "SetZero");
     requireSameBits(w, VectorR3::Zero, "SetZero against Zero");

@@ -72,6 +72,7 @@ def seeds_map3():
         "products-rotations": byte(1, 0) + d(*QUARTER_Z3) + d(*HALF_X3),
         "products-specials": byte(1, 0) + d(*SPECIALS, 1) + d(*reversed(SPECIALS), 2),
         "determinant": byte(2, 0) + d(1, 1, 0, 0, 1, 2, 1, 0, 1),
+        "determinant-moderate": byte(2, 1) + d(0.1, 3, -7, 1e-3, 2.5, 0, 4, -0.5, 9),
         "solve": byte(3, 0) + d(2, 0, 0, 0, 4, 0, 0, 0, 8) + d(2, 4, 8),
         "solve-singular": byte(3, 0) + d(*COUNTING9) + d(1, 1, 1),
         "solve-raw": byte(3, 1) + d(*SPECIALS, 1) + d(1, 2, 3),
@@ -94,14 +95,18 @@ def seeds_inverse3():
     return {
         "general": byte(0, 0) + d(*SPD_ROWS) + d(2, 0, 0, 0, 2, 0, 0, 0, 2, 2, 4, 6),
         "general-singular": byte(0, 0) + d(*COUNTING9) + d(*range(12)),
+        "general-moderate": byte(0, 1) + d(0.1, 3, -7, 1e-3, 2.5, 0, 4, -0.5, 9) + d(*range(12)),
         "symmetric": byte(1, 0) + d(*SPD_ROWS) + d(*([99] * 9)),
         "symmetric-specials": byte(1, 0) + d(*SPECIALS, 1),
+        "symmetric-moderate": byte(1, 1) + d(*SPD_ROWS),
         "definite": byte(2, 0) + d(*SPD_ROWS) + d(*([99] * 9)),
         "definite-factors": byte(2, 1) + d(*SPD_ROWS) + factors,
         "definite-singular": byte(2, 0) + d(1, 0, 0, 0, 0, 0, 0, 0, 1),
+        "definite-moderate": byte(2, 16) + d(*SPD_ROWS),
         "semidefinite": byte(3, 0) + d(1, 0, 0, 0, 0, 0, 0, 0, 1),
         "semidefinite-factors": byte(3, 1 | 4) + d(*SPD_ROWS) + factors,
         "semidefinite-negative": byte(3, 0) + d(4, 2, 0, 2, 3, 0, 0, 0, -5),
+        "semidefinite-moderate": byte(3, 16) + d(1, 0, 0, 0, 0, 0, 0, 0, 1),
     }
 
 
@@ -149,6 +154,8 @@ def seeds_map4():
         "products-specials": byte(1, 0) + d(*(SPECIALS * 2)) + d(*COUNTING16),
         "entrywise": byte(2, 0) + d(*COUNTING16) + d(*(SPECIALS * 2)) + d(-0.5),
         "inverse": byte(3, 0) + d(2, 0, 0, 0, 0, 4, 0, 0, 0, 0, 5, 0, 0, 0, 0, 10) + d(1, 2, 3, 4),
+        "inverse-moderate": byte(3, 1) + d(2, 0.5, 0, 0, 0, 4, 0, 1, 0, 0, 5, 0, 3, 0, 0, 10)
+        + d(1, 2, 3, 4),
         "inverse-singular": byte(3, 0) + d(1, 2, 3, 4, 1, 2, 3, 4, 0, 0, 1, 0, 0, 0, 0, 1)
         + d(1, 1, 1, 1),
         "tensor": byte(4, 0) + d(1, 2, 3, 4, 1, 0, 0, 0),
