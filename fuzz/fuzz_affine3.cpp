@@ -91,16 +91,11 @@ void composeWithLinear(FuzzInput& in, unsigned /*flags*/)
                       "M * A against the affine M with translation -0");
 }
 
-using Case = void (*)(FuzzInput&, unsigned);
-const Case cases[] = {constructors, compose, composeWithLinear};
+const FuzzCase cases[] = {constructors, compose, composeWithLinear};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    FuzzInput in(data, size);
-    const unsigned which = in.byte();
-    const unsigned flags = in.byte();
-    cases[which % std::size(cases)](in, flags);
-    return 0;
+    return runFuzzCase(cases, data, size);
 }

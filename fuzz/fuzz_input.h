@@ -172,3 +172,18 @@ private:
     std::size_t size_;
     std::size_t pos_ = 0;
 };
+
+// One fuzz case: the values it reads from the input, and a byte of flags.
+using FuzzCase = void (*)(FuzzInput&, unsigned);
+
+// The input's first byte picks the case, the second is its flags, the rest
+// are its values.
+template <std::size_t N>
+int runFuzzCase(const FuzzCase (&cases)[N], const std::uint8_t* data, std::size_t size)
+{
+    FuzzInput in(data, size);
+    const unsigned which = in.byte();
+    const unsigned flags = in.byte();
+    cases[which % N](in, flags);
+    return 0;
+}

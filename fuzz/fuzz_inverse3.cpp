@@ -319,16 +319,11 @@ void semidefinite(FuzzInput& in, unsigned flags)
     }
 }
 
-using Case = void (*)(FuzzInput&, unsigned);
-const Case cases[] = {general, symmetricInverse, positiveDefinite, semidefinite};
+const FuzzCase cases[] = {general, symmetricInverse, positiveDefinite, semidefinite};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    FuzzInput in(data, size);
-    const unsigned which = in.byte();
-    const unsigned flags = in.byte();
-    cases[which % std::size(cases)](in, flags);
-    return 0;
+    return runFuzzCase(cases, data, size);
 }

@@ -133,16 +133,11 @@ void solve(FuzzInput& in, unsigned flags)
             "Solve(e3) against column 3 of Inverse");
 }
 
-using Case = void (*)(FuzzInput&, unsigned);
-const Case cases[] = {constructors, products, determinant, solve};
+const FuzzCase cases[] = {constructors, products, determinant, solve};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    FuzzInput in(data, size);
-    const unsigned which = in.byte();
-    const unsigned flags = in.byte();
-    cases[which % std::size(cases)](in, flags);
-    return 0;
+    return runFuzzCase(cases, data, size);
 }

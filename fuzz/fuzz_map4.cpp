@@ -227,16 +227,11 @@ void tensor(FuzzInput& in, unsigned /*flags*/)
     }
 }
 
-using Case = void (*)(FuzzInput&, unsigned);
-const Case cases[] = {setters, products, entrywise, transposeAndInverse, tensor};
+const FuzzCase cases[] = {setters, products, entrywise, transposeAndInverse, tensor};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    FuzzInput in(data, size);
-    const unsigned which = in.byte();
-    const unsigned flags = in.byte();
-    cases[which % std::size(cases)](in, flags);
-    return 0;
+    return runFuzzCase(cases, data, size);
 }

@@ -282,17 +282,12 @@ void rotateToMapAnyLength(FuzzInput& in, unsigned flags)
                       "RotateToMapAnyLength against RotationAxisCosSin");
 }
 
-using Case = void (*)(FuzzInput&, unsigned);
-const Case cases[] = {setRotate, setRotateYThenX, reNormalize,
-                      readBack,  rotateToMap,     rotateToMapAnyLength};
+const FuzzCase cases[] = {setRotate, setRotateYThenX, reNormalize,
+                          readBack,  rotateToMap,     rotateToMapAnyLength};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    FuzzInput in(data, size);
-    const unsigned which = in.byte();
-    const unsigned flags = in.byte();
-    cases[which % std::size(cases)](in, flags);
-    return 0;
+    return runFuzzCase(cases, data, size);
 }

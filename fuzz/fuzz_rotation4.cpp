@@ -248,16 +248,11 @@ void rotateToMap(FuzzInput& in, unsigned flags)
     }
 }
 
-using Case = void (*)(FuzzInput&, unsigned);
-const Case cases[] = {setRotate, completion, reNormalize, rotateToMap};
+const FuzzCase cases[] = {setRotate, completion, reNormalize, rotateToMap};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    FuzzInput in(data, size);
-    const unsigned which = in.byte();
-    const unsigned flags = in.byte();
-    cases[which % std::size(cases)](in, flags);
-    return 0;
+    return runFuzzCase(cases, data, size);
 }

@@ -132,16 +132,11 @@ void rotations(FuzzInput& in, unsigned flags)
                     "RotateUnitInDirection with the vector as its own direction");
 }
 
-using Case = void (*)(FuzzInput&, unsigned);
-const Case cases[] = {operatorForms, maxAbs, ortho, rotations};
+const FuzzCase cases[] = {operatorForms, maxAbs, ortho, rotations};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    FuzzInput in(data, size);
-    const unsigned which = in.byte();
-    const unsigned flags = in.byte();
-    cases[which % std::size(cases)](in, flags);
-    return 0;
+    return runFuzzCase(cases, data, size);
 }
