@@ -1,6 +1,7 @@
 #include "demo_session.h"
 
 #include <regex>
+#include <sstream>
 #include <thread>
 
 DemoSession::DemoSession(const std::vector<std::string>& extraEnvironment)
@@ -113,4 +114,31 @@ DemoSession::DemoSession(const std::vector<std::string>& extraEnvironment,
     }
     *rest = text.substr(start);
     return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult exitsCleanly(DemoProcess& demo, std::chrono::milliseconds timeout)
+{
+    const std::optional<ExitStatus> status = demo.waitForExit(timeout);
+    if (!status) {
+        return ::testing::AssertionFailure() << "still running";
+    }
+    std::ostringstream problems;
+    if (!(*status == ExitStatus::exitedWith(0))) {
+        problems << "it ended with " << *status << "\n";
+    }
+    std::string rest;
+    const ::testing::AssertionResult report = startsWithStartupReport(demo.standardOutput(), &rest);
+    if (!report) {
+        problems << report.message() << "\n";
+    } else if (!rest.empty()) {
+        problems << "after the report it printed:\n" << rest << "\n";
+    }
+    const std::string errors = demo.standardError();
+    if (!errors.empty()) {
+        problems << "on standard error:\n" << errors << "\n";
+    }
+    if (problems.str().empty()) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << problems.str();
 }

@@ -49,3 +49,8 @@ public:
 // Whether text opens with the six lines of the start-up report, matched by
 // shape since the driver's texts vary; *rest receives what follows them.
 ::testing::AssertionResult startsWithStartupReport(const std::string& text, std::string* rest);
+
+// Whether the program ends within the timeout with status 0, having printed
+// the start-up report and nothing else (so no OpenGL error line either), and
+// nothing on standard error. A failure lists every way it fell short.
+::testing::AssertionResult exitsCleanly(DemoProcess& demo, std::chrono::milliseconds timeout);

@@ -24,17 +24,6 @@ std::string caseName(const ::testing::TestParamInfo<KeyCase>& info)
     return info.param.name;
 }
 
-void expectCleanExit(DemoSession& session)
-{
-    const std::optional<ExitStatus> status = session.demo.waitForExit(exitTimeout);
-    ASSERT_TRUE(status) << "the program is still running";
-    EXPECT_EQ(*status, ExitStatus::exitedWith(0));
-    std::string rest;
-    EXPECT_TRUE(startsWithStartupReport(session.demo.standardOutput(), &rest));
-    EXPECT_EQ(rest, "");
-    EXPECT_EQ(session.demo.standardError(), "");
-}
-
 } // namespace
 
 class CloseKey : public ::testing::TestWithParam<KeyCase> {};
@@ -50,7 +39,7 @@ TEST_P(CloseKey, EndsTheProgramWithStatusZero)
     }
     // Held down, not released: pressing is what must close.
     session.x.pressKeys(chords.back());
-    expectCleanExit(session);
+    EXPECT_TRUE(exitsCleanly(session.demo, exitTimeout));
     session.x.releaseKeys(chords.back());
 }
 
@@ -78,7 +67,7 @@ TEST_P(OtherKey, LeavesTheProgramRunningAndDrawing)
     EXPECT_TRUE(session.demo.isRunning());
 
     session.x.typeChord({XK_Escape});
-    expectCleanExit(session);
+    EXPECT_TRUE(exitsCleanly(session.demo, exitTimeout));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,5 +85,5 @@ TEST(WindowClose, DeleteWindowMessageEndsTheProgramWithStatusZero)
     DemoSession session;
     ASSERT_TRUE(session.waitForScene(800, 600));
     session.x.sendDeleteWindow(session.window);
-    expectCleanExit(session);
+    EXPECT_TRUE(exitsCleanly(session.demo, exitTimeout));
 }

@@ -17,14 +17,8 @@ void expectCleanExitOnEscape(DemoSession& session)
 {
     ASSERT_TRUE(session.focusWindow());
     session.x.typeChord({XK_Escape});
-    const std::optional<ExitStatus> status = session.demo.waitForExit(exitTimeout);
-    ASSERT_TRUE(status) << "still running after Escape";
-    EXPECT_EQ(*status, ExitStatus::exitedWith(0));
     // A resize that raised OpenGL errors would have printed them.
-    std::string rest;
-    EXPECT_TRUE(startsWithStartupReport(session.demo.standardOutput(), &rest));
-    EXPECT_EQ(rest, "");
-    EXPECT_EQ(session.demo.standardError(), "");
+    EXPECT_TRUE(exitsCleanly(session.demo, exitTimeout)) << "after Escape";
 }
 
 } // namespace

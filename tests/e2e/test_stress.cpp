@@ -169,11 +169,5 @@ TEST(Stress, SurvivesABurstOfResizesAndKeysWithoutErrorsOrGrowth)
     }
 
     session.x.typeChord({XK_Escape});
-    const std::optional<ExitStatus> status = session.demo.waitForExit(exitTimeout);
-    ASSERT_TRUE(status) << "still running after Escape";
-    EXPECT_EQ(*status, ExitStatus::exitedWith(0));
-    std::string output;
-    EXPECT_TRUE(startsWithStartupReport(session.demo.standardOutput(), &output));
-    EXPECT_EQ(output, "") << "no OpenGL error line nor anything else after the report";
-    EXPECT_EQ(session.demo.standardError(), "");
+    EXPECT_TRUE(exitsCleanly(session.demo, exitTimeout)) << "after Escape";
 }

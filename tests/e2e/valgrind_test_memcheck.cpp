@@ -63,13 +63,7 @@ void driveAndClose(DemoSession& session)
     ASSERT_TRUE(session.waitForScene(500, 900));
 
     session.x.typeChord({XK_Escape});
-    const std::optional<ExitStatus> status = session.demo.waitForExit(memcheckTimeout);
-    ASSERT_TRUE(status) << "still running after Escape";
-    EXPECT_EQ(*status, ExitStatus::exitedWith(0));
-    std::string rest;
-    EXPECT_TRUE(startsWithStartupReport(session.demo.standardOutput(), &rest));
-    EXPECT_EQ(rest, "");
-    EXPECT_EQ(session.demo.standardError(), "");
+    EXPECT_TRUE(exitsCleanly(session.demo, memcheckTimeout)) << "after Escape";
 }
 
 } // namespace
