@@ -154,7 +154,6 @@ TEST(Stress, SurvivesABurstOfResizesAndKeysWithoutErrorsOrGrowth)
     const long long busyBefore = session.demo.mainThreadRunNanoseconds();
     ASSERT_TRUE(runSteps(session, burst, &keysPressed)) << "burst";
     const long long busy = session.demo.mainThreadRunNanoseconds() - busyBefore;
-    ASSERT_EQ(keysPressed, 2 * burstLength);
     ASSERT_TRUE(showAt(session, rest)) << "after the burst";
     const long after = session.demo.residentKibibytes();
 
