@@ -7,18 +7,11 @@
 # which are built without contraction, and the inline code of the headers
 # rounds once per result, so any flags the consumer chooses give the same bits.
 
-option(VARNOLO_INSTALL "Make install rules and the Debian package" ${PROJECT_IS_TOP_LEVEL})
 if(NOT VARNOLO_INSTALL)
   return()
 endif()
 
-include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
-
-set(VARNOLO_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/Varnolo" CACHE STRING
-    "Where the CMake package files go, relative to the prefix")
-set(VARNOLO_INSTALL_PKGCONFIGDIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig" CACHE STRING
-    "Where varnolo.pc goes, relative to the prefix")
 
 # Both <linearr4.h> and <varnolo/linearr4.h> then work for a consumer.
 target_include_directories(varnolo_linear PUBLIC

@@ -1,0 +1,42 @@
+# How every copy of the linear-algebra library is compiled: the installed
+# library, the test copy built with NDEBUG, the fuzzing copy and any variant.
+#
+# Every result is fixed to the bit by the order of operations written in the
+# sources, so the compiler must not fuse a*b+c into one rounding nor reorder
+# anything: contraction off, no fast-math, and no SLP vectorizer on g++
+# (g++ 12 emits fused add/subtract pairs from it even with contraction off).
+# No link-time optimisation of these objects either: g++ 12 compiles LTO
+# objects again at link time with the link's own contraction setting, so a
+# program linking with -flto would fuse what -ffp-contract=off kept apart.
+set(VARNOLO_EXACT_FP_FLAGS -ffp-contract=off -fno-fast-math -fno-lto)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND VARNOLO_EXACT_FP_FLAGS -fno-tree-slp-vectorize)
+endif()
+
+# varnolo_add_linear_library(<name> SOURCES <file>...
+#                            [COMPILE_DEFINITIONS <definition>...]
+#                            [COMPILE_OPTIONS <option>...])
+#
+# A static library of the given sources with the exact arithmetic flags
+# above. The objects are position-independent, and -fno-semantic-interposition
+# lets g++ still inline one library function into another (without it g++
+# assumes a shared library's copy could be interposed). COMPILE_DEFINITIONS
+# are public, so that the copy's users see them too (NDEBUG for the test
+# copy); COMPILE_OPTIONS are added after the exact flags (instrumentation).
+function(varnolo_add_linear_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;COMPILE_DEFINITIONS;COMPILE_OPTIONS")
+  if(ARG_UNPARSED_ARGUMENTS OR NOT ARG_SOURCES)
+    message(FATAL_ERROR "varnolo_add_linear_library(${name} SOURCES ...): "
+                        "unexpected arguments '${ARG_UNPARSED_ARGUMENTS}' or no sources")
+  endif()
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name}
+    PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/lib/include>
+    PRIVATE ${PROJECT_SOURCE_DIR}/lib/src)
+  target_compile_definitions(${name} PUBLIC ${ARG_COMPILE_DEFINITIONS})
+  target_compile_options(${name} PRIVATE ${VARNOLO_EXACT_FP_FLAGS} -fno-semantic-interposition
+                                         ${ARG_COMPILE_OPTIONS})
+  target_link_libraries(${name} PRIVATE $<BUILD_INTERFACE:varnolo_warnings>)
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON
+                        INTERPROCEDURAL_OPTIMIZATION OFF)
+endfunction()
