@@ -14,6 +14,42 @@ TEST_PACKAGES=(git libgtest-dev libgmock-dev libx11-dev libxtst-dev dpkg-dev fil
                # memcheck of the demo, and the fuzzing runtime
                valgrind libclang-rt-14-dev)
 
+# The options of the test builds, given on every configuration: the run
+# command configures build/default without tests, and whatever it (or anyone)
+# left in the cache must not drop a group of tests.
+TEST_BUILD_OPTIONS=(-DVARNOLO_BUILD_DEMO=ON -DVARNOLO_BUILD_TESTS=ON -DVARNOLO_BUILD_GOLDEN=ON
+                    -DVARNOLO_BUILD_BENCHMARKS=ON -DVARNOLO_INSTALL=ON -DVARNOLO_BUILD_FUZZERS=OFF)
+
+# The test groups (CTest labels) each stage must hold; a group that
+# registered no test fails the test command. The sanitizer stage leaves out
+# what builds or runs something else (see its test preset).
+DEFAULT_TEST_GROUPS=(lib golden matrix benchmarks package e2e valgrind opengl lint startup readme)
+SANITIZE_TEST_GROUPS=(lib golden benchmarks e2e opengl startup)
+FUZZ_TEST_GROUPS=(fuzz)
+
+# Configures the default test build as the test command does.
+configure_default_test_build() {
+    cmake --preset default "${TEST_BUILD_OPTIONS[@]}"
+}
+
+# Fails, naming them, if any of the given groups has no test in the preset's
+# test set (which includes the preset's own filters).
+check_test_groups() {
+    local preset=$1 group count missing=()
+    shift
+    for group in "$@"; do
+        count=$(ctest --preset "$preset" -N -L "^${group}\$" | sed -n 's/^Total Tests: //p' || true)
+        if [ "${count:-0}" -eq 0 ]; then
+            missing+=("$group")
+        fi
+    done
+    if [ ${#missing[@]} -ne 0 ]; then
+        echo "The $preset test stage registered no tests labelled: ${missing[*]}" >&2
+        return 1
+    fi
+    echo "The $preset test stage holds every group: $*"
+}
+
 # Installs those of the given packages that are missing, with sudo when not root.
 install_missing_packages() {
     local missing=() pkg

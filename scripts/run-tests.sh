@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build (unit, OpenGL,
-# end-to-end, valgrind, golden bits, compiler matrix, packaging, lint), the
-# same suite under AddressSanitizer and UndefinedBehaviorSanitizer, and the
-# library's fuzz targets for a bounded time. Without a display the tests run
-# on a virtual X server.
+# end-to-end, valgrind, golden bits, compiler matrix, benchmarks, packaging,
+# lint, the README's order of commands), the same suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the library's fuzz
+# targets for a bounded time. Without a display the tests run on a virtual X
+# server. Each build is configured with every option it needs, whatever was
+# configured before, and a group of tests that registered nothing fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
 
 install_missing_packages "${DEMO_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-# The run command configures the default build without tests.
-cmake --preset default -DVARNOLO_BUILD_TESTS=ON
-for preset in sanitize fuzz; do
-    cmake --preset "$preset"
-done
+configure_default_test_build
+cmake --preset sanitize "${TEST_BUILD_OPTIONS[@]}"
+cmake --preset fuzz
 for preset in default sanitize fuzz; do
     cmake --build --preset "$preset"
 done
+
+# A group of tests that was not built would otherwise pass unseen.
+check_test_groups default "${DEFAULT_TEST_GROUPS[@]}"
+check_test_groups sanitize "${SANITIZE_TEST_GROUPS[@]}"
+check_test_groups fuzz "${FUZZ_TEST_GROUPS[@]}"
 
 if [ -z "${DISPLAY:-}" ]; then
     trap stop_virtual_x_server EXIT
