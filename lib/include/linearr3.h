@@ -106,7 +106,8 @@ public:
     }
     // Becomes the cross product this × v. The components of v are read after
     // this->x (and then this->y) have been replaced, so v *= v is not zero:
-    // (x, y, z) becomes (0, -x·z, -x·x·z).
+    // (x, y, z) becomes (0, -x·z, -x·x·z). Cross(u, v) is the value form,
+    // which also takes equal operands.
     VectorR3& operator*=(const VectorR3& v)
     {
         using linear_exact::product;
@@ -148,10 +149,28 @@ inline VectorR3 operator+(const VectorR3& u, const VectorR3& v)
     return VectorR3(u.x + v.x, u.y + v.y, u.z + v.z);
 }
 
-// Each component of v times s. There is no vector-times-scalar form.
+// Componentwise u - v.
+inline VectorR3 operator-(const VectorR3& u, const VectorR3& v)
+{
+    return VectorR3(u.x - v.x, u.y - v.y, u.z - v.z);
+}
+
+// Every component negated, so zero components become -0.
+inline VectorR3 operator-(const VectorR3& v)
+{
+    return VectorR3(-v.x, -v.y, -v.z);
+}
+
+// Each component of v times s.
 inline VectorR3 operator*(double s, const VectorR3& v)
 {
     return VectorR3(s * v.x, s * v.y, s * v.z);
+}
+
+// The same bits as s * v.
+inline VectorR3 operator*(const VectorR3& v, double s)
+{
+    return s * v;
 }
 
 // u times the reciprocal 1/s, computed once.
@@ -166,6 +185,37 @@ inline double operator^(const VectorR3& u, const VectorR3& v)
 {
     using linear_exact::product;
     return (product(u.x, v.x) + product(u.y, v.y)) + product(u.z, v.z);
+}
+
+// The dot product under a name, the same bits as u ^ v (whose precedence is
+// below that of the comparisons: u ^ v > 0 does not compile).
+inline double Dot(const VectorR3& u, const VectorR3& v)
+{
+    return u ^ v;
+}
+
+// The cross product u × v: (u.y·v.z - u.z·v.y, u.z·v.x - u.x·v.z,
+// u.x·v.y - u.y·v.x), each difference of two products rounded on their own.
+// The same bits as u *= v for distinct operands; Cross(v, v) is zero unless
+// a product overflows (infinities and NaNs follow the ordinary rules).
+inline VectorR3 Cross(const VectorR3& u, const VectorR3& v)
+{
+    using linear_exact::product;
+    return VectorR3(product(u.y, v.z) - product(u.z, v.y), product(u.z, v.x) - product(u.x, v.z),
+                    product(u.x, v.y) - product(u.y, v.x));
+}
+
+// Component by component: -0 equals 0, and a vector with a NaN component
+// equals nothing, itself included.
+inline bool operator==(const VectorR3& u, const VectorR3& v)
+{
+    return u.x == v.x && u.y == v.y && u.z == v.z;
+}
+
+// The negation of ==.
+inline bool operator!=(const VectorR3& u, const VectorR3& v)
+{
+    return !(u == v);
 }
 
 // Writes into v a unit vector perpendicular to u. The zero vector gives NaNs.

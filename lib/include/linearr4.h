@@ -47,12 +47,28 @@ public:
         return *this;
     }
 
+    VectorR4& operator+=(const VectorR4& v)
+    {
+        x += v.x;
+        y += v.y;
+        z += v.z;
+        w += v.w;
+        return *this;
+    }
     VectorR4& operator-=(const VectorR4& v)
     {
         x -= v.x;
         y -= v.y;
         z -= v.z;
         w -= v.w;
+        return *this;
+    }
+    VectorR4& operator*=(double s)
+    {
+        x *= s;
+        y *= s;
+        z *= s;
+        w *= s;
         return *this;
     }
     // Multiplies by the reciprocal 1/s, computed once, so the last bit may
@@ -98,10 +114,22 @@ inline VectorR4 operator-(const VectorR4& u, const VectorR4& v)
     return VectorR4(u.x - v.x, u.y - v.y, u.z - v.z, u.w - v.w);
 }
 
-// Each component of v times s. There is no vector-times-scalar form.
+// Every component negated, so zero components become -0.
+inline VectorR4 operator-(const VectorR4& v)
+{
+    return VectorR4(-v.x, -v.y, -v.z, -v.w);
+}
+
+// Each component of v times s.
 inline VectorR4 operator*(double s, const VectorR4& v)
 {
     return VectorR4(s * v.x, s * v.y, s * v.z, s * v.w);
+}
+
+// The same bits as s * v.
+inline VectorR4 operator*(const VectorR4& v, double s)
+{
+    return s * v;
 }
 
 // u times the reciprocal 1/s, computed once.
@@ -112,6 +140,26 @@ inline double operator^(const VectorR4& u, const VectorR4& v)
 {
     using linear_exact::product;
     return ((product(u.x, v.x) + product(u.y, v.y)) + product(u.z, v.z)) + product(u.w, v.w);
+}
+
+// The dot product under a name, the same bits as u ^ v (whose precedence is
+// below that of the comparisons: u ^ v > 0 does not compile).
+inline double Dot(const VectorR4& u, const VectorR4& v)
+{
+    return u ^ v;
+}
+
+// Component by component: -0 equals 0, and a vector with a NaN component
+// equals nothing, itself included.
+inline bool operator==(const VectorR4& u, const VectorR4& v)
+{
+    return u.x == v.x && u.y == v.y && u.z == v.z && u.w == v.w;
+}
+
+// The negation of ==.
+inline bool operator!=(const VectorR4& u, const VectorR4& v)
+{
+    return !(u == v);
 }
 
 // For a unit v: the part of u perpendicular to v, u - (u·v)v, computed through

@@ -931,6 +931,67 @@ void addAffineCases(Record& out)
     });
 }
 
+// Two vectors for the value operators: unrelated, parallel, opposite, equal
+// up to the sign of a zero or a unit in the last place, or with special values.
+void vectorPair(Inputs& in, VectorR3& u, VectorR3& v)
+{
+    switch (in.below(8)) {
+    case 0:
+        u = ordinaryVector(in);
+        v = scaledBy(in.ordinary(), u);
+        break;
+    case 1:
+        u = ordinaryVector(in);
+        v = scaledBy(-1.0, u);
+        break;
+    case 2:
+        u = anyVector(in);
+        v = u;
+        break;
+    case 3: {
+        u = ordinaryVector(in);
+        v = u;
+        const unsigned k = in.below(3);
+        (&u.x)[k] = 0.0;
+        (&v.x)[k] = -0.0;
+        break;
+    }
+    case 4:
+        u = ordinaryVector(in);
+        v = u;
+        v.y = Inputs::ulps(v.y, in.coin() ? 1 : -1);
+        break;
+    case 5:
+        u = anyVector(in);
+        v = anyVector(in);
+        break;
+    default:
+        u = ordinaryVector(in);
+        v = ordinaryVector(in);
+        break;
+    }
+}
+
+void addVectorValueCases(Record& out)
+{
+    const int n = kRandom;
+    out.line("Cross(VectorR3,VectorR3)(zero)", 0, fields(VectorR3(), VectorR3(1.0, 2.0, 3.0)),
+             fields(Cross(VectorR3(), VectorR3(1.0, 2.0, 3.0))));
+    forCases("VectorR3 value operators", 2 * n, [&](Inputs& in, int i) {
+        VectorR3 u, v;
+        vectorPair(in, u, v);
+        const double s = in.any();
+        out.line("operator-(VectorR3,VectorR3)", i, fields(u, v), fields(u - v));
+        out.line("operator-(VectorR3)", i, fields(u), fields(-u));
+        out.line("operator*(VectorR3,double)", i, fields(u, s), fields(u * s));
+        out.line("operator==(VectorR3,VectorR3)", i, fields(u, v), fields(u == v));
+        out.line("operator!=(VectorR3,VectorR3)", i, fields(u, v), fields(u != v));
+        out.line("Dot(VectorR3,VectorR3)", i, fields(u, v), fields(Dot(u, v)));
+        out.line("Cross(VectorR3,VectorR3)", i, fields(u, v), fields(Cross(u, v)));
+        out.line("Cross(VectorR3,VectorR3)(self)", i, fields(u), fields(Cross(u, u)));
+    });
+}
+
 } // namespace
 
 void addR3Cases(Record& out)
@@ -939,4 +1000,5 @@ void addR3Cases(Record& out)
     addMapCases(out);
     addRotationCases(out);
     addAffineCases(out);
+    addVectorValueCases(out);
 }

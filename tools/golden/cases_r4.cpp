@@ -568,6 +568,60 @@ void addCoreCases(Record& out)
     });
 }
 
+void addVectorValueCases(Record& out)
+{
+    const int n = kRandom;
+    // Unrelated, parallel, equal, equal but for the sign of a zero or a unit
+    // in the last place, and special values.
+    auto pair = [](Inputs& in, VectorR4& u, VectorR4& v) {
+        switch (in.below(7)) {
+        case 0:
+            u = ordinaryVector(in);
+            v = scaledBy(in.ordinary(), u);
+            break;
+        case 1:
+            u = anyVector(in);
+            v = u;
+            break;
+        case 2:
+            u = ordinaryVector(in);
+            v = u;
+            u.z = 0.0;
+            v.z = -0.0;
+            break;
+        case 3:
+            u = ordinaryVector(in);
+            v = u;
+            v.w = Inputs::ulps(v.w, in.coin() ? 1 : -1);
+            break;
+        case 4:
+            u = anyVector(in);
+            v = anyVector(in);
+            break;
+        default:
+            u = ordinaryVector(in);
+            v = ordinaryVector(in);
+            break;
+        }
+    };
+    forCases("VectorR4 value operators", 2 * n, [&](Inputs& in, int i) {
+        VectorR4 u, v;
+        pair(in, u, v);
+        const double s = in.any();
+        VectorR4 r = u;
+        r += v;
+        out.line("VectorR4::operator+=", i, fields(u, v), fields(r));
+        r = u;
+        r *= s;
+        out.line("VectorR4::operator*=(s)", i, fields(u, s), fields(r));
+        out.line("operator-(VectorR4)", i, fields(u), fields(-u));
+        out.line("operator*(VectorR4,double)", i, fields(u, s), fields(u * s));
+        out.line("operator==(VectorR4,VectorR4)", i, fields(u, v), fields(u == v));
+        out.line("operator!=(VectorR4,VectorR4)", i, fields(u, v), fields(u != v));
+        out.line("Dot(VectorR4,VectorR4)", i, fields(u, v), fields(Dot(u, v)));
+    });
+}
+
 } // namespace
 
 void addR4Cases(Record& out)
@@ -576,4 +630,5 @@ void addR4Cases(Record& out)
     addVectorCases(out);
     addMatrixCases(out);
     addRotationCases(out);
+    addVectorValueCases(out);
 }
