@@ -271,6 +271,28 @@ public:
     void RightMultiplyTranspose(const Matrix3x3& B);
 };
 
+// The vector A·v, for every 3x3 map (LinearMapR3, RotationMapR3): component
+// i is (m_i1·v.x + m_i2·v.y) + m_i3·v.z, each product rounded on its own.
+// Infinities and NaNs follow the ordinary rules (0·∞ is a NaN).
+inline VectorR3 operator*(const Matrix3x3& A, const VectorR3& v)
+{
+    using linear_exact::product;
+    return VectorR3((product(A.m11, v.x) + product(A.m12, v.y)) + product(A.m13, v.z),
+                    (product(A.m21, v.x) + product(A.m22, v.y)) + product(A.m23, v.z),
+                    (product(A.m31, v.x) + product(A.m32, v.y)) + product(A.m33, v.z));
+}
+
+// The vector Aᵀ·v without forming the transpose; for a rotation, the inverse
+// rotation applied to v. Component j is (m_1j·v.x + m_2j·v.y) + m_3j·v.z, each
+// product rounded on its own; special values as for A * v.
+inline VectorR3 TransposeTimes(const Matrix3x3& A, const VectorR3& v)
+{
+    using linear_exact::product;
+    return VectorR3((product(A.m11, v.x) + product(A.m21, v.y)) + product(A.m31, v.z),
+                    (product(A.m12, v.x) + product(A.m22, v.y)) + product(A.m32, v.z),
+                    (product(A.m13, v.x) + product(A.m23, v.y)) + product(A.m33, v.z));
+}
+
 // Three lines " <m11, m12, m13>\n", " <m21, m22, m23>\n", " <m31, m32, m33>\n",
 // each entry in the stream's own precision and format.
 std::ostream& operator<<(std::ostream& os, const Matrix3x3& M);
@@ -407,6 +429,17 @@ public:
     void SetLinearPart(double a1, double a2, double a3, double a4, double a5, double a6, double a7,
                        double a8, double a9);
 
+    // The linear part alone applied to the direction d, L·d (the translation
+    // is not added): component i is (m_i1·d.x + m_i2·d.y) + m_i3·d.z, each
+    // product rounded on its own, as Matrix3x3 * VectorR3 forms it.
+    VectorR3 TransformDirection(const VectorR3& d) const
+    {
+        using linear_exact::product;
+        return VectorR3((product(m11, d.x) + product(m12, d.y)) + product(m13, d.z),
+                        (product(m21, d.x) + product(m22, d.y)) + product(m23, d.z),
+                        (product(m31, d.x) + product(m32, d.y)) + product(m33, d.z));
+    }
+
     // The map becomes this∘B (B applied first); B must be another object.
     void operator*=(const AffineMapR3& B);
 
@@ -436,6 +469,15 @@ public:
     // outputs are written on every call. Nothing checks that L is a rotation.
     bool GetScrewMotion(VectorR3& point, VectorR3& direction, double& slide, double& angle) const;
 };
+
+// The point A·p = L·p + t: component i is ((m_i1·p.x + m_i2·p.y) + m_i3·p.z)
+// + m_i4, so it has the bits of A.TransformDirection(p) + t. Infinities and
+// NaNs follow the ordinary rules.
+inline VectorR3 operator*(const AffineMapR3& A, const VectorR3& p)
+{
+    const VectorR3 l = A.TransformDirection(p);
+    return VectorR3(l.x + A.m14, l.y + A.m24, l.z + A.m34);
+}
 
 // A∘B: linear part L_A·L_B, translation L_A·t_B + t_A.
 AffineMapR3 operator*(const AffineMapR3& A, const AffineMapR3& B);

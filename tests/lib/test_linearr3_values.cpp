@@ -112,3 +112,99 @@ TEST(VectorR3Values, EqualityComparesComponents)
 }
 
 } // namespace
+
+namespace {
+
+using r3test::fromRows;
+
+struct MapOnVectorCase {
+    LinearMapR3 a;
+    VectorR3 v, product, transposeProduct;
+};
+
+TEST(MapsOnVectors, MapAndTransposeTimesVector)
+{
+    const MapOnVectorCase cases[] = {
+        {fromRows(1, 2, 3, 4, 5, 6, 7, 8, 10), {1, -1, 2}, {5, 11, 19}, {11, 13, 17}},
+        {fromRows(2, 0, 0, 0, 3, 0, 0, 0, 4), {1, 1, 1}, {2, 3, 4}, {2, 3, 4}},
+        {fromRows(0, 1, 0, 0, 0, 1, 1, 0, 0), {1, 2, 3}, {2, 3, 1}, {3, 1, 2}},
+        {fromRows(1, 2, 3, 4, 5, 6, 7, 8, 9), {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+    };
+    int index = 0;
+    for (const MapOnVectorCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << index++);
+        expectSameVector(c.a * c.v, c.product);
+        expectSameVector(TransposeTimes(c.a, c.v), c.transposeProduct);
+        expectSameVector(TransposeTimes(c.a, c.v), r3test::transposed(c.a) * c.v);
+    }
+}
+
+TEST(MapsOnVectors, RotationAndItsInverse)
+{
+    // A quarter turn about z, exactly: x goes to y, and the transpose undoes it.
+    RotationMapR3 quarter(0, 1, 0, -1, 0, 0, 0, 0, 1);
+    expectVector(quarter * VectorR3(1, 0, 0), 0, 1, 0);
+    expectVector(quarter * VectorR3(0, 1, 0), -1, 0, 0);
+    expectVector(TransposeTimes(quarter, VectorR3(0, 1, 0)), 1, 0, 0);
+
+    r3test::Random random(11);
+    for (int k = 0; k < 50; ++k) {
+        const RotationMapR3 r = RotationAxisAngle(random.uniform(-3, 3), random.unitVector());
+        const VectorR3 v = random.vector(-4, 4);
+        EXPECT_LT(r3test::distance(TransposeTimes(r, r * v), v), 1e-14) << "draw " << k;
+        // The general map with the same entries gives the same bits.
+        expectSameVector(r * v, LinearMapR3(r) * v);
+    }
+}
+
+TEST(MapsOnVectors, SpecialValuesFollowTheOrdinaryRules)
+{
+    const LinearMapR3 a = fromRows(1, 0, 0, 0, 1, 0, 0, 0, 1);
+    const VectorR3 withInf(kInf, 1, 2);
+    // 0·∞ is a NaN, so every row that does not pick x up is a NaN.
+    const VectorR3 r = a * withInf;
+    EXPECT_EQ(r.x, kInf);
+    EXPECT_TRUE(std::isnan(r.y));
+    EXPECT_TRUE(std::isnan(r.z));
+    const VectorR3 t = TransposeTimes(a, VectorR3(1, kNaN, 2));
+    EXPECT_TRUE(std::isnan(t.x) && std::isnan(t.y) && std::isnan(t.z));
+}
+
+TEST(AffineOnVectors, PointsAndDirections)
+{
+    const AffineMapR3 a(1, 4, 7, 2, 5, 8, 3, 6, 10, 10, 20, 30);
+    expectVector(a * VectorR3(1, -1, 2), 15, 31, 49);
+    expectVector(a.TransformDirection(VectorR3(1, -1, 2)), 5, 11, 19);
+    expectVector(a * VectorR3(), 10, 20, 30);
+    expectVector(a.TransformDirection(VectorR3()), 0, 0, 0);
+
+    // A point's image is the direction's image plus the translation, bit for
+    // bit, and the linear part acts as the 3x3 map with the same entries.
+    r3test::Random random(12);
+    for (int k = 0; k < 100; ++k) {
+        const LinearMapR3 l = random.matrix(-2, 2);
+        const VectorR3 t = random.vector(-10, 10);
+        const AffineMapR3 m(l.m11, l.m21, l.m31, l.m12, l.m22, l.m32, l.m13, l.m23, l.m33, t.x, t.y,
+                            t.z);
+        const VectorR3 p = random.vector(-5, 5);
+        SCOPED_TRACE(testing::Message() << "draw " << k);
+        expectSameVector(m.TransformDirection(p), l * p);
+        expectSameVector(m * p, l * p + t);
+        expectSameVector(m * p, r3test::apply(m, p));
+    }
+}
+
+TEST(AffineOnVectors, CompositionAppliesTheSecondMapFirst)
+{
+    // A scale by 2 then a shift by (1, 0, 0), and the other way round.
+    const AffineMapR3 scale(2, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0);
+    const AffineMapR3 shift(1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0);
+    const VectorR3 p(1, 1, 1);
+    expectVector((shift * scale) * p, 3, 2, 2);
+    expectVector(shift * (scale * p), 3, 2, 2);
+    expectVector((scale * shift) * p, 4, 2, 2);
+    // A direction ignores the shift.
+    expectVector((shift * scale).TransformDirection(p), 2, 2, 2);
+}
+
+} // namespace

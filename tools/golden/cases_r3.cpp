@@ -992,6 +992,43 @@ void addVectorValueCases(Record& out)
     });
 }
 
+// A vector for the maps to act on: ordinary, any (infinities and NaNs
+// included), or zero.
+VectorR3 operand(Inputs& in)
+{
+    switch (in.below(6)) {
+    case 0:
+        return VectorR3();
+    case 1:
+        return anyVector(in);
+    default:
+        return ordinaryVector(in);
+    }
+}
+
+void addMapOnVectorCases(Record& out)
+{
+    const int n = kRandom;
+    forCases("Matrix3x3 on vectors", 2 * n, [&](Inputs& in, int i) {
+        const LinearMapR3 a = generalMap(in);
+        const RotationMapR3 r = i % 8 == 0 ? halfTurn(in) : rotationLike(in);
+        const VectorR3 v = operand(in);
+        out.line("operator*(LinearMapR3,VectorR3)", i, fields(a, v), fields(a * v));
+        out.line("operator*(RotationMapR3,VectorR3)", i, fields(r, v), fields(r * v));
+        out.line("TransposeTimes(LinearMapR3,VectorR3)", i, fields(a, v),
+                 fields(TransposeTimes(a, v)));
+        out.line("TransposeTimes(RotationMapR3,VectorR3)", i, fields(r, v),
+                 fields(TransposeTimes(r, v)));
+    });
+    forCases("AffineMapR3 on vectors", 2 * n, [&](Inputs& in, int i) {
+        const AffineMapR3 a = in.below(3) == 0 ? rigidMotion(in) : generalAffine(in);
+        const VectorR3 p = operand(in);
+        out.line("operator*(AffineMapR3,VectorR3)", i, fields(a, p), fields(a * p));
+        out.line("AffineMapR3::TransformDirection", i, fields(a, p),
+                 fields(a.TransformDirection(p)));
+    });
+}
+
 } // namespace
 
 void addR3Cases(Record& out)
@@ -1001,4 +1038,5 @@ void addR3Cases(Record& out)
     addRotationCases(out);
     addAffineCases(out);
     addVectorValueCases(out);
+    addMapOnVectorCases(out);
 }
