@@ -343,6 +343,13 @@ inline VectorR4 operator*(const LinearMapR4& A, const VectorR4& v)
 #endif
 }
 
+// The map A·B (B applied first): entry (i, j) is
+// ((a_i1·b_1j + a_i2·b_2j) + a_i3·b_3j) + a_i4·b_4j, the sums of A *= B, so
+// C = A * B has the bits of C = A; C *= B when B is another object. Every
+// entry is formed before the result is written, so A = A * A and A = A * B
+// are the products. Infinities and NaNs follow the ordinary rules.
+LinearMapR4 operator*(const LinearMapR4& A, const LinearMapR4& B);
+
 // Every entry negated, so zero entries become -0.
 LinearMapR4 operator-(const LinearMapR4& A);
 

@@ -236,6 +236,15 @@ void LinearMapR4::operator*=(const LinearMapR4& B)
     multiplyInPlace(*this, B);
 }
 
+LinearMapR4 operator*(const LinearMapR4& A, const LinearMapR4& B)
+{
+    // The copy is another object than B, so the product is formed from the
+    // old entries whatever A and B are.
+    LinearMapR4 product(A);
+    multiplyInPlace(product, B);
+    return product;
+}
+
 LinearMapR4& LinearMapR4::operator+=(const LinearMapR4& B)
 {
     m11 += B.m11; m21 += B.m21; m31 += B.m31; m41 += B.m41;

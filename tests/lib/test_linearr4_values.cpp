@@ -94,3 +94,64 @@ TEST(VectorR4Values, EqualityComparesComponents)
 }
 
 } // namespace
+
+namespace {
+
+using r4test::expectRows;
+using r4test::expectSameMatrix;
+using r4test::fromRows;
+
+TEST(MapProductR4, HandCheckedProducts)
+{
+    LinearMapR4 shift;
+    shift.SetTranslation(1, 2, 3);
+    const LinearMapR4 scale = fromRows({2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 0, 0, 0, 1});
+    // Scale first, then shift; and the other way round.
+    expectRows(shift * scale, {2, 0, 0, 1, 0, 3, 0, 2, 0, 0, 4, 3, 0, 0, 0, 1});
+    expectRows(scale * shift, {2, 0, 0, 2, 0, 3, 0, 6, 0, 0, 4, 12, 0, 0, 0, 1});
+    expectRows(shift * shift, {1, 0, 0, 2, 0, 1, 0, 4, 0, 0, 1, 6, 0, 0, 0, 1});
+    const LinearMapR4 counting = fromRows({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+    expectRows(counting * counting,
+               {90, 100, 110, 120, 202, 228, 254, 280, 314, 356, 398, 440, 426, 484, 542, 600});
+    expectSameMatrix(counting * LinearMapR4(Matrix4x4::Identity), counting);
+}
+
+TEST(MapProductR4, SameBitsAsInPlaceAndSafeOnOperands)
+{
+    r4test::Random random(4444);
+    for (int k = 0; k < 100; ++k) {
+        SCOPED_TRACE(testing::Message() << "draw " << k);
+        const LinearMapR4 a = random.matrix(-3, 3);
+        const LinearMapR4 b = random.matrix(-3, 3);
+        LinearMapR4 inPlace = a;
+        inPlace *= b;
+        const LinearMapR4 value = a * b;
+        expectSameMatrix(value, inPlace);
+        expectSameMatrix(value, r4test::product(a, b));
+
+        LinearMapR4 intoA = a;
+        intoA = intoA * b;
+        expectSameMatrix(intoA, value);
+        LinearMapR4 intoB = b;
+        intoB = a * intoB;
+        expectSameMatrix(intoB, value);
+        // Unlike a *= a, which reads rows it has already replaced.
+        LinearMapR4 square = a;
+        square = square * square;
+        expectSameMatrix(square, r4test::product(a, a));
+    }
+}
+
+TEST(MapProductR4, SpecialValuesFollowTheOrdinaryRules)
+{
+    LinearMapR4 a(Matrix4x4::Identity);
+    a.m12 = std::numeric_limits<double>::infinity();
+    const LinearMapR4 p = a * LinearMapR4(Matrix4x4::Identity);
+    // Row 1 meets a 0·∞ in every column but the second.
+    EXPECT_TRUE(std::isnan(p.m11));
+    EXPECT_EQ(p.m12, kInf);
+    EXPECT_TRUE(std::isnan(p.m13));
+    EXPECT_EQ(p.m22, 1.0);
+}
+
+} // namespace

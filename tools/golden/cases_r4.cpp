@@ -622,6 +622,24 @@ void addVectorValueCases(Record& out)
     });
 }
 
+void addMapProductCases(Record& out)
+{
+    forCases("operator*(LinearMapR4,LinearMapR4)", 2 * kRandom, [&](Inputs& in, int i) {
+        const LinearMapR4 a = generalMap(in);
+        const LinearMapR4 b = i % 10 == 9 ? LinearMapR4(Matrix4x4::Identity) : generalMap(in);
+        out.line("operator*(LinearMapR4,LinearMapR4)", i, fields(a, b), fields(a * b));
+        LinearMapR4 r = a;
+        r = r * b;
+        out.line("operator*(LinearMapR4,LinearMapR4)(into A)", i, fields(a, b), fields(r));
+        r = b;
+        r = a * r;
+        out.line("operator*(LinearMapR4,LinearMapR4)(into B)", i, fields(a, b), fields(r));
+        r = a;
+        r = r * r;
+        out.line("operator*(LinearMapR4,LinearMapR4)(square)", i, fields(a), fields(r));
+    });
+}
+
 } // namespace
 
 void addR4Cases(Record& out)
@@ -631,4 +649,5 @@ void addR4Cases(Record& out)
     addMatrixCases(out);
     addRotationCases(out);
     addVectorValueCases(out);
+    addMapProductCases(out);
 }
