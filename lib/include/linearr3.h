@@ -249,6 +249,11 @@ public:
     void SetZero();
     void SetIdentity();
 
+    // Writes the nine entries to out[0..8] in column order, rounded to float:
+    // the layout glUniformMatrix3fv takes with transpose false. Values beyond
+    // the range of float become infinities.
+    void CopyToFloats(float* out) const;
+
     // Expanded along row 1 from the three minors of rows 2 and 3.
     double Determinant() const
     {
@@ -420,10 +425,23 @@ public:
     double m31, m32, m33;
     double m14, m24, m34;
 
+    // The identity: L = I, t = 0.
+    AffineMapR3()
+        : m11(1.0), m12(0.0), m13(0.0), m21(0.0), m22(1.0), m23(0.0), m31(0.0), m32(0.0), m33(1.0),
+          m14(0.0), m24(0.0), m34(0.0)
+    {
+    }
     // The entries by columns of the 3x4 matrix: a1..a3 = m11, m21, m31; a4..a6 =
     // m12, m22, m32; a7..a9 = m13, m23, m33; a10..a12 = m14, m24, m34.
     AffineMapR3(double a1, double a2, double a3, double a4, double a5, double a6, double a7,
                 double a8, double a9, double a10, double a11, double a12);
+
+    // Becomes the identity, whatever it held before; returns the map.
+    AffineMapR3& SetIdentity();
+    // Only the translation becomes t; the linear part is kept. (Unlike
+    // LinearMapR4::SetTranslation, which makes the whole map a translation.)
+    // Returns the map.
+    AffineMapR3& SetTranslation(const VectorR3& t);
 
     // The nine linear entries in column order; the translation is untouched.
     void SetLinearPart(double a1, double a2, double a3, double a4, double a5, double a6, double a7,
@@ -447,6 +465,17 @@ public:
     AffineMapR3 Inverse() const;
     // Becomes Inverse(); returns the map.
     AffineMapR3& Invert();
+
+    // The normal matrix (L⁻¹)ᵀ, which carries the normals of surfaces mapped
+    // by L: the cofactors of L times one reciprocal of its determinant, the
+    // bits of LinearMapR3's Inverse() of the linear part, transposed. For a
+    // rotation it is the rotation up to rounding. A singular linear part
+    // gives infinite or NaN entries.
+    LinearMapR3 NormalMatrix() const;
+    // Writes the linear part to out[0..8] in column order (m11, m21, m31,
+    // m12, ...), rounded to float, as Matrix3x3::CopyToFloats does: for
+    // glUniformMatrix3fv with transpose false. The translation is not written.
+    void CopyLinearPartToFloats(float* out) const;
 
     // The linear part becomes the rotation RotationMapR3::SetRotate would give,
     // the translation is untouched; returns the map. Both assert

@@ -365,6 +365,19 @@ void Matrix3x3::LeftMultiplyTranspose(const Matrix3x3& B)
     m33 = (B.m13 * c1 + B.m23 * c2) + B.m33 * c3;
 }
 
+void Matrix3x3::CopyToFloats(float* out) const
+{
+    out[0] = static_cast<float>(m11);
+    out[1] = static_cast<float>(m21);
+    out[2] = static_cast<float>(m31);
+    out[3] = static_cast<float>(m12);
+    out[4] = static_cast<float>(m22);
+    out[5] = static_cast<float>(m32);
+    out[6] = static_cast<float>(m13);
+    out[7] = static_cast<float>(m23);
+    out[8] = static_cast<float>(m33);
+}
+
 std::ostream& operator<<(std::ostream& os, const Matrix3x3& M)
 {
     os << " <" << M.m11 << ", " << M.m12 << ", " << M.m13 << ">\n";
@@ -711,6 +724,38 @@ AffineMapR3::AffineMapR3(double a1, double a2, double a3, double a4, double a5, 
     m12 = a4; m22 = a5; m32 = a6;
     m13 = a7; m23 = a8; m33 = a9;
     m14 = a10; m24 = a11; m34 = a12;
+}
+
+AffineMapR3& AffineMapR3::SetIdentity()
+{
+    m11 = 1.0; m12 = 0.0; m13 = 0.0;
+    m21 = 0.0; m22 = 1.0; m23 = 0.0;
+    m31 = 0.0; m32 = 0.0; m33 = 1.0;
+    m14 = 0.0; m24 = 0.0; m34 = 0.0;
+    return *this;
+}
+
+AffineMapR3& AffineMapR3::SetTranslation(const VectorR3& t)
+{
+    m14 = t.x;
+    m24 = t.y;
+    m34 = t.z;
+    return *this;
+}
+
+LinearMapR3 AffineMapR3::NormalMatrix() const
+{
+    const LinearMapR3 inverse =
+        LinearMapR3(m11, m21, m31, m12, m22, m32, m13, m23, m33).Inverse();
+    // Column j of the result is row j of the inverse.
+    return LinearMapR3(inverse.m11, inverse.m12, inverse.m13,
+                       inverse.m21, inverse.m22, inverse.m23,
+                       inverse.m31, inverse.m32, inverse.m33);
+}
+
+void AffineMapR3::CopyLinearPartToFloats(float* out) const
+{
+    LinearMapR3(m11, m21, m31, m12, m22, m32, m13, m23, m33).CopyToFloats(out);
 }
 
 void AffineMapR3::SetLinearPart(double a1, double a2, double a3, double a4, double a5,

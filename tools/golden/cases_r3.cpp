@@ -1,6 +1,7 @@
 #include "cases.h"
 
 #include "inputs.h"
+#include "linear_homogeneous.h"
 
 #include <cmath>
 #include <functional>
@@ -1029,6 +1030,62 @@ void addMapOnVectorCases(Record& out)
     });
 }
 
+std::string floatFields(const float (&f)[9])
+{
+    std::string s;
+    for (float x : f) {
+        putField(s, x);
+    }
+    return s;
+}
+
+void addAffineAdditionCases(Record& out)
+{
+    const int n = kRandom;
+    out.line("AffineMapR3()", 0, "", fields(AffineMapR3()));
+    forCases("AffineMapR3 setters", 8, [&](Inputs& in, int i) {
+        AffineMapR3 a = anyAffine(in);
+        const AffineMapR3 before = a;
+        a.SetIdentity();
+        out.line("AffineMapR3::SetIdentity", i, fields(before), fields(a));
+        const VectorR3 t = anyVector(in);
+        a = before;
+        a.SetTranslation(t);
+        out.line("AffineMapR3::SetTranslation", i, fields(before, t), fields(a));
+    });
+    forCases("AffineMapR3 homogeneous form", n, [&](Inputs& in, int i) {
+        const AffineMapR3 a = generalAffine(in);
+        out.line("ToLinearMapR4(AffineMapR3)", i, fields(a), fields(ToLinearMapR4(a)));
+        LinearMapR4 m;
+        double* e = &m.m11;
+        for (int k = 0; k < 16; ++k) {
+            e[k] = in.any();
+        }
+        out.line("ToAffineMapR3(Matrix4x4)", i, fields(m), fields(ToAffineMapR3(m)));
+    });
+    forCases("3x3 CopyToFloats", n, [&](Inputs& in, int i) {
+        LinearMapR3 m = anyMap(in);
+        if (i % 4 == 0) {
+            m.m22 = in.scaled(120, 1000);
+            m.m13 = in.scaled(-160, -127);
+        }
+        float f[9];
+        m.CopyToFloats(f);
+        out.line("Matrix3x3::CopyToFloats", i, fields(m), floatFields(f));
+        const AffineMapR3 a = anyAffine(in);
+        a.CopyLinearPartToFloats(f);
+        out.line("AffineMapR3::CopyLinearPartToFloats", i, fields(a), floatFields(f));
+    });
+    forCases("AffineMapR3::NormalMatrix", 2 * n, [&](Inputs& in, int i) {
+        AffineMapR3 a = i % 3 == 0 ? rigidMotion(in) : generalAffine(in);
+        if (i % 8 == 7) {
+            const LinearMapR3 s = singularMap(in);
+            a.SetLinearPart(s.m11, s.m21, s.m31, s.m12, s.m22, s.m32, s.m13, s.m23, s.m33);
+        }
+        out.line("AffineMapR3::NormalMatrix", i, fields(a), fields(a.NormalMatrix()));
+    });
+}
+
 } // namespace
 
 void addR3Cases(Record& out)
@@ -1039,4 +1096,5 @@ void addR3Cases(Record& out)
     addAffineCases(out);
     addVectorValueCases(out);
     addMapOnVectorCases(out);
+    addAffineAdditionCases(out);
 }

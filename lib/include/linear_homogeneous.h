@@ -1,0 +1,26 @@
+#pragma once
+
+// The affine maps of three-space in the homogeneous 4x4 form, and back.
+//
+// Kept apart so that linearr3.h and linearr4.h do not depend on each other.
+// Both conversions only copy entries: no arithmetic, so nothing here can
+// round differently under any flags, and nothing needs compiling.
+
+#include "linearr3.h"
+#include "linearr4.h"
+
+// The 4x4 map of A: rows 1 to 3 are [L t], row 4 is (0, 0, 0, 1), so that it
+// maps the homogeneous point (p, 1) to (A·p, 1).
+inline LinearMapR4 ToLinearMapR4(const AffineMapR3& A)
+{
+    return LinearMapR4(A.m11, A.m21, A.m31, 0.0, A.m12, A.m22, A.m32, 0.0, A.m13, A.m23, A.m33, 0.0,
+                       A.m14, A.m24, A.m34, 1.0);
+}
+
+// The affine map of rows 1 to 3 of M. Row 4 is not read: a map whose row 4 is
+// not (0, 0, 0, 1), a projection for instance, loses it unchecked.
+inline AffineMapR3 ToAffineMapR3(const Matrix4x4& M)
+{
+    return AffineMapR3(M.m11, M.m21, M.m31, M.m12, M.m22, M.m32, M.m13, M.m23, M.m33, M.m14, M.m24,
+                       M.m34);
+}
