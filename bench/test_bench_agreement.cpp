@@ -3,11 +3,27 @@
 // operand order would otherwise be timed against the wrong operation.
 
 #include "bench_results.h"
+#include "linear_homogeneous.h"
 
 #include <gtest/gtest.h>
 
+// g++ 12 reports uninitialised lanes inside Eigen's AVX-512 code under
+// -march=native, as in bench_eigen.cpp.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+#include <Eigen/Dense>
+#include <Eigen/Geometry>
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -43,6 +59,501 @@ TEST_P(BenchAgreement, PeersComputeWhatTheLibraryComputes)
 INSTANTIATE_TEST_SUITE_P(EveryRow, BenchAgreement, ::testing::ValuesIn(bench::rows()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              return info.param;
+                         });
+
+} // namespace
+
+// The operations that have no benchmark row, each computed by the library and
+// by the peers that have it, on the same seeded inputs: the library's 3x3 and
+// 4x4 maps applied to vectors, the 4x4 value product, the vector operators,
+// the affine map's identity, translation, homogeneous form, float copies and
+// normal matrix. Inputs given to a peer are the library's own entries, so
+// only the operation itself is compared.
+namespace {
+
+using bench::kPoolSize;
+using bench::Results;
+
+const bench::Inputs& in()
+{
+    return bench::inputs();
+}
+
+VectorR3 vec3(const std::vector<double>& d, std::size_t i)
+{
+    return VectorR3(d[3 * i], d[3 * i + 1], d[3 * i + 2]);
+}
+
+VectorR4 vec4(std::size_t i)
+{
+    const std::vector<double>& d = in().vec4;
+    return VectorR4(d[4 * i], d[4 * i + 1], d[4 * i + 2], d[4 * i + 3]);
+}
+
+LinearMapR3 mat3(const std::vector<double>& d, std::size_t i)
+{
+    const double* e = &d[9 * i];
+    return LinearMapR3(e[0], e[1], e[2], e[3], e[4], e[5], e[6], e[7], e[8]);
+}
+
+LinearMapR4 mat4(const std::vector<double>& d, std::size_t i)
+{
+    const double* e = &d[16 * i];
+    return LinearMapR4(e[0], e[1], e[2], e[3], e[4], e[5], e[6], e[7], e[8], e[9], e[10], e[11],
+                       e[12], e[13], e[14], e[15]);
+}
+
+AffineMapR3 affine(std::size_t i)
+{
+    const double* e = &in().affineA[12 * i];
+    return AffineMapR3(e[0], e[1], e[2], e[3], e[4], e[5], e[6], e[7], e[8], e[9], e[10], e[11]);
+}
+
+RotationMapR3 rotation(std::size_t i)
+{
+    return RotationAxisAngle(in().angle[i], vec3(in().axis, i));
+}
+
+// The second operand of a pair of equality tests: the vector itself, another
+// one, the vector with a zero of the other sign, or with a NaN.
+VectorR3 equalityPartner(std::size_t i, VectorR3 u)
+{
+    switch (i % 4) {
+    case 0:
+        return u;
+    case 1:
+        return vec3(in().vec3B, i);
+    case 2:
+        u.y = 0.0;
+        return u;
+    default:
+        u.z = std::numeric_limits<double>::quiet_NaN();
+        return u;
+    }
+}
+
+VectorR3 equalityFirst(std::size_t i)
+{
+    VectorR3 u = vec3(in().vec3A, i);
+    if (i % 4 == 2) {
+        u.y = -0.0;
+    }
+    return u;
+}
+
+VectorR4 equalityPartner4(std::size_t i, VectorR4 u)
+{
+    switch (i % 4) {
+    case 0:
+        return u;
+    case 1:
+        return vec4(i + kPoolSize);
+    case 2:
+        u.w = -u.w;
+        return u;
+    default:
+        u.x = std::numeric_limits<double>::quiet_NaN();
+        return u;
+    }
+}
+
+void append(Results& r, const VectorR3& v)
+{
+    r.insert(r.end(), {v.x, v.y, v.z});
+}
+void append(Results& r, const VectorR4& v)
+{
+    r.insert(r.end(), {v.x, v.y, v.z, v.w});
+}
+void append(Results& r, const Matrix3x3& m)
+{
+    r.insert(r.end(), &m.m11, &m.m11 + 9);
+}
+void append(Results& r, const Matrix4x4& m)
+{
+    r.insert(r.end(), &m.m11, &m.m11 + 16);
+}
+// The twelve entries of the 3x4 matrix, column by column.
+void append(Results& r, const AffineMapR3& a)
+{
+    r.insert(r.end(),
+             {a.m11, a.m21, a.m31, a.m12, a.m22, a.m32, a.m13, a.m23, a.m33, a.m14, a.m24, a.m34});
+}
+
+template <int C, int R> void append(Results& r, const glm::mat<C, R, double>& m)
+{
+    for (int column = 0; column < C; ++column) {
+        for (int row = 0; row < R; ++row) {
+            r.push_back(m[column][row]);
+        }
+    }
+}
+template <int N> void append(Results& r, const glm::vec<N, double>& v)
+{
+    for (int k = 0; k < N; ++k) {
+        r.push_back(v[k]);
+    }
+}
+template <class Derived> void append(Results& r, const Eigen::MatrixBase<Derived>& m)
+{
+    for (Eigen::Index column = 0; column < m.cols(); ++column) {
+        for (Eigen::Index row = 0; row < m.rows(); ++row) {
+            r.push_back(m(row, column));
+        }
+    }
+}
+void append(Results& r, double x)
+{
+    r.push_back(x);
+}
+void append(Results& r, const float* f, int n)
+{
+    r.insert(r.end(), f, f + n);
+}
+
+glm::dvec3 toGlm(const VectorR3& v)
+{
+    return glm::dvec3(v.x, v.y, v.z);
+}
+glm::dvec4 toGlm(const VectorR4& v)
+{
+    return glm::dvec4(v.x, v.y, v.z, v.w);
+}
+glm::dmat3 toGlm(const Matrix3x3& m)
+{
+    return glm::make_mat3(&m.m11);
+}
+glm::dmat4 toGlm(const Matrix4x4& m)
+{
+    return glm::make_mat4(&m.m11);
+}
+// The affine map as the homogeneous 4x4 map, GLM's only form of it.
+glm::dmat4 toGlm(const AffineMapR3& a)
+{
+    const LinearMapR4 m = ToLinearMapR4(a);
+    return glm::make_mat4(&m.m11);
+}
+
+Eigen::Vector3d toEigen(const VectorR3& v)
+{
+    return Eigen::Vector3d(v.x, v.y, v.z);
+}
+Eigen::Vector4d toEigen(const VectorR4& v)
+{
+    return Eigen::Vector4d(v.x, v.y, v.z, v.w);
+}
+Eigen::Matrix3d toEigen(const Matrix3x3& m)
+{
+    return Eigen::Map<const Eigen::Matrix3d>(&m.m11);
+}
+Eigen::Matrix4d toEigen(const Matrix4x4& m)
+{
+    return Eigen::Map<const Eigen::Matrix4d>(&m.m11);
+}
+Eigen::Affine3d toEigen(const AffineMapR3& a)
+{
+    const LinearMapR4 m = ToLinearMapR4(a);
+    return Eigen::Affine3d(Eigen::Map<const Eigen::Matrix4d>(&m.m11));
+}
+
+// The results of f(i) for every input of the pool.
+Results overPool(const std::function<void(Results&, std::size_t)>& f)
+{
+    Results r;
+    for (std::size_t i = 0; i < kPoolSize; ++i) {
+        f(r, i);
+    }
+    return r;
+}
+
+struct PeerCase {
+    const char* name;
+    std::function<void(Results&, std::size_t)> varnolo, glm, eigen; // empty: the peer lacks it
+};
+
+const PeerCase kPeerCases[] = {
+    {"vec3_difference",
+     [](Results& r, std::size_t i) { append(r, vec3(in().vec3A, i) - vec3(in().vec3B, i)); },
+     [](Results& r, std::size_t i) {
+         append(r, toGlm(vec3(in().vec3A, i)) - toGlm(vec3(in().vec3B, i)));
+     },
+     [](Results& r, std::size_t i) {
+         append(r, toEigen(vec3(in().vec3A, i)) - toEigen(vec3(in().vec3B, i)));
+     }},
+    {"vec3_negation", [](Results& r, std::size_t i) { append(r, -vec3(in().vec3A, i)); },
+     [](Results& r, std::size_t i) { append(r, -toGlm(vec3(in().vec3A, i))); },
+     [](Results& r, std::size_t i) { append(r, -toEigen(vec3(in().vec3A, i))); }},
+    {"vec3_times_scalar",
+     [](Results& r, std::size_t i) { append(r, vec3(in().vec3A, i) * in().angle[i]); },
+     [](Results& r, std::size_t i) { append(r, toGlm(vec3(in().vec3A, i)) * in().angle[i]); },
+     [](Results& r, std::size_t i) { append(r, toEigen(vec3(in().vec3A, i)) * in().angle[i]); }},
+    {"vec3_dot",
+     [](Results& r, std::size_t i) { append(r, Dot(vec3(in().vec3A, i), vec3(in().vec3B, i))); },
+     [](Results& r, std::size_t i) {
+         append(r, glm::dot(toGlm(vec3(in().vec3A, i)), toGlm(vec3(in().vec3B, i))));
+     },
+     [](Results& r, std::size_t i) {
+         append(r, toEigen(vec3(in().vec3A, i)).dot(toEigen(vec3(in().vec3B, i))));
+     }},
+    {"vec3_cross",
+     [](Results& r, std::size_t i) { append(r, Cross(vec3(in().vec3A, i), vec3(in().vec3B, i))); },
+     [](Results& r, std::size_t i) {
+         append(r, glm::cross(toGlm(vec3(in().vec3A, i)), toGlm(vec3(in().vec3B, i))));
+     },
+     [](Results& r, std::size_t i) {
+         append(r, toEigen(vec3(in().vec3A, i)).cross(toEigen(vec3(in().vec3B, i))));
+     }},
+    {"vec3_equality",
+     [](Results& r, std::size_t i) {
+         const VectorR3 u = equalityFirst(i);
+         const VectorR3 v = equalityPartner(i, vec3(in().vec3A, i));
+         r.insert(r.end(), {u == v ? 1.0 : 0.0, u != v ? 1.0 : 0.0});
+     },
+     [](Results& r, std::size_t i) {
+         const glm::dvec3 u = toGlm(equalityFirst(i));
+         const glm::dvec3 v = toGlm(equalityPartner(i, vec3(in().vec3A, i)));
+         r.insert(r.end(), {u == v ? 1.0 : 0.0, u != v ? 1.0 : 0.0});
+     },
+     [](Results& r, std::size_t i) {
+         const Eigen::Vector3d u = toEigen(equalityFirst(i));
+         const Eigen::Vector3d v = toEigen(equalityPartner(i, vec3(in().vec3A, i)));
+         r.insert(r.end(), {u == v ? 1.0 : 0.0, u != v ? 1.0 : 0.0});
+     }},
+    {"vec4_sum_in_place",
+     [](Results& r, std::size_t i) {
+         VectorR4 u = vec4(i);
+         u += vec4(i + kPoolSize);
+         append(r, u);
+     },
+     [](Results& r, std::size_t i) {
+         glm::dvec4 u = toGlm(vec4(i));
+         u += toGlm(vec4(i + kPoolSize));
+         append(r, u);
+     },
+     [](Results& r, std::size_t i) {
+         Eigen::Vector4d u = toEigen(vec4(i));
+         u += toEigen(vec4(i + kPoolSize));
+         append(r, u);
+     }},
+    {"vec4_negation", [](Results& r, std::size_t i) { append(r, -vec4(i)); },
+     [](Results& r, std::size_t i) { append(r, -toGlm(vec4(i))); },
+     [](Results& r, std::size_t i) { append(r, -toEigen(vec4(i))); }},
+    {"vec4_times_scalar",
+     [](Results& r, std::size_t i) {
+         append(r, vec4(i) * in().angle[i]);
+         VectorR4 u = vec4(i);
+         u *= in().angle[i];
+         append(r, u);
+     },
+     [](Results& r, std::size_t i) {
+         append(r, toGlm(vec4(i)) * in().angle[i]);
+         glm::dvec4 u = toGlm(vec4(i));
+         u *= in().angle[i];
+         append(r, u);
+     },
+     [](Results& r, std::size_t i) {
+         append(r, toEigen(vec4(i)) * in().angle[i]);
+         Eigen::Vector4d u = toEigen(vec4(i));
+         u *= in().angle[i];
+         append(r, u);
+     }},
+    {"vec4_dot", [](Results& r, std::size_t i) { append(r, Dot(vec4(i), vec4(i + kPoolSize))); },
+     [](Results& r, std::size_t i) {
+         append(r, glm::dot(toGlm(vec4(i)), toGlm(vec4(i + kPoolSize))));
+     },
+     [](Results& r, std::size_t i) {
+         append(r, toEigen(vec4(i)).dot(toEigen(vec4(i + kPoolSize))));
+     }},
+    {"vec4_equality",
+     [](Results& r, std::size_t i) {
+         const VectorR4 u = vec4(i);
+         const VectorR4 v = equalityPartner4(i, u);
+         r.insert(r.end(), {u == v ? 1.0 : 0.0, u != v ? 1.0 : 0.0});
+     },
+     [](Results& r, std::size_t i) {
+         const glm::dvec4 u = toGlm(vec4(i));
+         const glm::dvec4 v = toGlm(equalityPartner4(i, vec4(i)));
+         r.insert(r.end(), {u == v ? 1.0 : 0.0, u != v ? 1.0 : 0.0});
+     },
+     [](Results& r, std::size_t i) {
+         const Eigen::Vector4d u = toEigen(vec4(i));
+         const Eigen::Vector4d v = toEigen(equalityPartner4(i, vec4(i)));
+         r.insert(r.end(), {u == v ? 1.0 : 0.0, u != v ? 1.0 : 0.0});
+     }},
+    {"mat3_times_vec3",
+     [](Results& r, std::size_t i) { append(r, mat3(in().mat3A, i) * vec3(in().rhs3, i)); },
+     [](Results& r, std::size_t i) {
+         append(r, toGlm(mat3(in().mat3A, i)) * toGlm(vec3(in().rhs3, i)));
+     },
+     [](Results& r, std::size_t i) {
+         append(r, toEigen(mat3(in().mat3A, i)) * toEigen(vec3(in().rhs3, i)));
+     }},
+    {"rotation_times_vec3",
+     [](Results& r, std::size_t i) { append(r, rotation(i) * vec3(in().rhs3, i)); },
+     [](Results& r, std::size_t i) { append(r, toGlm(rotation(i)) * toGlm(vec3(in().rhs3, i))); },
+     [](Results& r, std::size_t i) {
+         append(r, toEigen(rotation(i)) * toEigen(vec3(in().rhs3, i)));
+     }},
+    {"transpose_times_vec3",
+     [](Results& r, std::size_t i) {
+         append(r, TransposeTimes(mat3(in().mat3A, i), vec3(in().rhs3, i)));
+         append(r, TransposeTimes(rotation(i), vec3(in().rhs3, i)));
+     },
+     [](Results& r, std::size_t i) {
+         append(r, glm::transpose(toGlm(mat3(in().mat3A, i))) * toGlm(vec3(in().rhs3, i)));
+         append(r, glm::transpose(toGlm(rotation(i))) * toGlm(vec3(in().rhs3, i)));
+     },
+     [](Results& r, std::size_t i) {
+         append(r, toEigen(mat3(in().mat3A, i)).transpose() * toEigen(vec3(in().rhs3, i)));
+         append(r, toEigen(rotation(i)).transpose() * toEigen(vec3(in().rhs3, i)));
+     }},
+    {"affine_times_point",
+     [](Results& r, std::size_t i) {
+         append(r, affine(i) * vec3(in().vec3A, i));
+         r.push_back(1.0);
+     },
+     [](Results& r, std::size_t i) {
+         append(r, toGlm(affine(i)) * glm::dvec4(toGlm(vec3(in().vec3A, i)), 1.0));
+     },
+     [](Results& r, std::size_t i) {
+         const Eigen::Vector3d p = toEigen(affine(i)) * toEigen(vec3(in().vec3A, i));
+         append(r, Eigen::Vector4d(p.x(), p.y(), p.z(), 1.0));
+     }},
+    {"affine_times_direction",
+     [](Results& r, std::size_t i) {
+         append(r, affine(i).TransformDirection(vec3(in().vec3A, i)));
+     },
+     [](Results& r, std::size_t i) {
+         append(r, glm::dmat3(toGlm(affine(i))) * toGlm(vec3(in().vec3A, i)));
+     },
+     [](Results& r, std::size_t i) {
+         append(r, toEigen(affine(i)).linear() * toEigen(vec3(in().vec3A, i)));
+     }},
+    {"mat4_product",
+     [](Results& r, std::size_t i) {
+         const LinearMapR4 a = mat4(in().mat4A, i);
+         append(r, a * mat4(in().mat4B, i));
+         LinearMapR4 square = a;
+         square = square * square;
+         append(r, square);
+     },
+     [](Results& r, std::size_t i) {
+         const glm::dmat4 a = toGlm(mat4(in().mat4A, i));
+         append(r, a * toGlm(mat4(in().mat4B, i)));
+         append(r, a * a);
+     },
+     [](Results& r, std::size_t i) {
+         const Eigen::Matrix4d a = toEigen(mat4(in().mat4A, i));
+         append(r, Eigen::Matrix4d(a * toEigen(mat4(in().mat4B, i))));
+         append(r, Eigen::Matrix4d(a * a));
+     }},
+    {"affine_identity", [](Results& r, std::size_t) { append(r, ToLinearMapR4(AffineMapR3())); },
+     [](Results& r, std::size_t) { append(r, glm::dmat4(1.0)); },
+     [](Results& r, std::size_t) { append(r, Eigen::Affine3d::Identity().matrix()); }},
+    {"affine_set_translation",
+     [](Results& r, std::size_t i) {
+         AffineMapR3 a = affine(i);
+         a.SetTranslation(vec3(in().rhs3, i));
+         append(r, a);
+     },
+     nullptr,
+     [](Results& r, std::size_t i) {
+         Eigen::Affine3d a = toEigen(affine(i));
+         a.translation() = toEigen(vec3(in().rhs3, i));
+         append(r, Eigen::Matrix<double, 3, 4>(a.matrix().topRows<3>()));
+     }},
+    {"affine_homogeneous_form",
+     [](Results& r, std::size_t i) {
+         append(r, ToLinearMapR4(affine(i)));
+         append(r, ToAffineMapR3(ToLinearMapR4(affine(i))));
+     },
+     nullptr,
+     [](Results& r, std::size_t i) {
+         const double* e = &in().affineA[12 * i];
+         Eigen::Affine3d a = Eigen::Affine3d::Identity();
+         a.matrix().topRows<3>() = Eigen::Map<const Eigen::Matrix<double, 3, 4>>(e);
+         append(r, a.matrix());
+         const Eigen::Affine3d back(a.matrix());
+         append(r, Eigen::Matrix<double, 3, 4>(back.matrix().topRows<3>()));
+     }},
+    {"mat3_copy_to_floats",
+     [](Results& r, std::size_t i) {
+         float f[9];
+         mat3(in().mat3A, i).CopyToFloats(f);
+         append(r, f, 9);
+         affine(i).CopyLinearPartToFloats(f);
+         append(r, f, 9);
+     },
+     [](Results& r, std::size_t i) {
+         const glm::mat3 m(toGlm(mat3(in().mat3A, i)));
+         append(r, glm::value_ptr(m), 9);
+         const glm::mat3 l(glm::dmat3(toGlm(affine(i))));
+         append(r, glm::value_ptr(l), 9);
+     },
+     [](Results& r, std::size_t i) {
+         const Eigen::Matrix3f m = toEigen(mat3(in().mat3A, i)).cast<float>();
+         append(r, m.data(), 9);
+         const Eigen::Matrix3f l = toEigen(affine(i)).linear().cast<float>();
+         append(r, l.data(), 9);
+     }},
+    {"normal_matrix", [](Results& r, std::size_t i) { append(r, affine(i).NormalMatrix()); },
+     [](Results& r, std::size_t i) {
+         append(r, glm::inverseTranspose(glm::dmat3(toGlm(affine(i)))));
+     },
+     [](Results& r, std::size_t i) {
+         append(r, Eigen::Matrix3d(toEigen(affine(i)).linear().inverse().transpose()));
+     }},
+};
+
+// The largest difference from the library's results, relative to the
+// largest of them.
+double relativeDifference(const Results& expected, const Results& actual)
+{
+    double scale = 0.0;
+    double worst = 0.0;
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        scale = std::max(scale, std::fabs(expected[k]));
+        if (std::isnan(expected[k]) && std::isnan(actual[k])) {
+            continue;
+        }
+        worst = std::max(worst, std::fabs(expected[k] - actual[k]));
+    }
+    return scale == 0.0 ? worst : worst / scale;
+}
+
+// The name alone in gtest's messages.
+void PrintTo(const PeerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PeerAgreement : public ::testing::TestWithParam<PeerCase> {};
+
+TEST_P(PeerAgreement, Within1e12)
+{
+    const PeerCase& c = GetParam();
+    const Results varnolo = overPool(c.varnolo);
+    ASSERT_FALSE(varnolo.empty());
+    const struct {
+        const char* library;
+        const std::function<void(Results&, std::size_t)>& compute;
+    } peers[] = {{"GLM", c.glm}, {"Eigen", c.eigen}};
+    for (const auto& peer : peers) {
+        if (!peer.compute) {
+            continue;
+        }
+        const Results theirs = overPool(peer.compute);
+        ASSERT_EQ(theirs.size(), varnolo.size()) << peer.library;
+        const double difference = relativeDifference(varnolo, theirs);
+        std::printf("%s against %s: largest relative difference %.3g\n", c.name, peer.library,
+                    difference);
+        EXPECT_LE(difference, 1e-12) << peer.library;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(New, PeerAgreement, ::testing::ValuesIn(kPeerCases),
+                         [](const ::testing::TestParamInfo<PeerCase>& info) {
+                             return std::string(info.param.name);
                          });
 
 } // namespace
