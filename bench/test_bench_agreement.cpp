@@ -15,15 +15,19 @@
 
 #include <Eigen/Dense>
 #include <Eigen/Geometry>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -271,6 +275,113 @@ struct PeerCase {
     std::function<void(Results&, std::size_t)> varnolo, glm, eigen; // empty: the peer lacks it
 };
 
+// The camera operations draw their own inputs, a generator seeded by the
+// pool index: std::mt19937_64 is fully specified, the mapping to [lo, hi) is
+// ours.
+class Seeded {
+public:
+    explicit Seeded(std::uint64_t seed) : gen_(seed) {}
+    double uniform(double lo, double hi)
+    {
+        return lo + (hi - lo) * (static_cast<double>(gen_() >> 11) * 0x1.0p-53);
+    }
+    VectorR3 vector(double lo, double hi)
+    {
+        const double x = uniform(lo, hi);
+        const double y = uniform(lo, hi);
+        const double z = uniform(lo, hi);
+        return VectorR3(x, y, z);
+    }
+
+private:
+    std::mt19937_64 gen_;
+};
+
+struct Perspective {
+    double fovy, aspect, zNear, zFar;
+};
+
+Perspective perspective(std::size_t i)
+{
+    Seeded random(1000 + i);
+    Perspective p;
+    p.fovy = random.uniform(0.2, 2.5);
+    p.aspect = random.uniform(0.3, 3);
+    p.zNear = random.uniform(0.01, 10);
+    p.zFar = p.zNear * random.uniform(2, 1e4);
+    return p;
+}
+
+struct Box {
+    double left, right, bottom, top, zNear, zFar;
+};
+
+Box box(std::size_t i)
+{
+    Seeded random(2000 + i);
+    Box b;
+    b.left = random.uniform(-5, 1);
+    b.right = b.left + random.uniform(0.1, 6);
+    b.bottom = random.uniform(-5, 1);
+    b.top = b.bottom + random.uniform(0.1, 6);
+    b.zNear = random.uniform(0.01, 10);
+    b.zFar = b.zNear * random.uniform(2, 1e4);
+    return b;
+}
+
+// An orthographic box with glOrtho's near and far, of either sign.
+Box orthoBox(std::size_t i)
+{
+    Box b = box(i);
+    Seeded random(3000 + i);
+    b.zNear = random.uniform(-10, 10);
+    b.zFar = b.zNear + random.uniform(0.1, 100);
+    return b;
+}
+
+struct View {
+    VectorR3 eye, center, up;
+};
+
+// Well conditioned: the eye away from the centre, up away from the view.
+View view(std::size_t i)
+{
+    Seeded random(4000 + i);
+    for (;;) {
+        View v;
+        v.eye = random.vector(-10, 10);
+        v.center = random.vector(-10, 10);
+        v.up = random.vector(-1, 1);
+        const VectorR3 f = v.center - v.eye;
+        if (f.Norm() > 0.5 && Cross(f, v.up).Norm() > 0.2 * f.Norm() * v.up.Norm()) {
+            return v;
+        }
+    }
+}
+
+// Reversed depth is 1 minus the 0..1 depth: row 3 becomes row 4 minus row 3.
+glm::dmat4 reversedDepth(glm::dmat4 m)
+{
+    for (int column = 0; column < 4; ++column) {
+        m[column][2] = m[column][3] - m[column][2];
+    }
+    return m;
+}
+
+LinearMapR4 perspectiveMap(std::size_t i, ClipDepth depth)
+{
+    const Perspective p = perspective(i);
+    LinearMapR4 m;
+    return m.SetPerspective(p.fovy, p.aspect, p.zNear, p.zFar, depth);
+}
+
+LinearMapR4 frustumMap(std::size_t i, ClipDepth depth)
+{
+    const Box b = box(i);
+    LinearMapR4 m;
+    return m.SetFrustum(b.left, b.right, b.bottom, b.top, b.zNear, b.zFar, depth);
+}
+
 const PeerCase kPeerCases[] = {
     {"vec3_difference",
      [](Results& r, std::size_t i) { append(r, vec3(in().vec3A, i) - vec3(in().vec3B, i)); },
@@ -503,6 +614,74 @@ const PeerCase kPeerCases[] = {
      [](Results& r, std::size_t i) {
          append(r, Eigen::Matrix3d(toEigen(affine(i)).linear().inverse().transpose()));
      }},
+    // GLM's projections and look-at (Eigen has none). Reversed depth against
+    // GLM's 0..1 map with its depth row turned round.
+    {"perspective",
+     [](Results& r, std::size_t i) { append(r, perspectiveMap(i, ClipDepth::MinusOneToOne)); },
+     [](Results& r, std::size_t i) {
+         const Perspective p = perspective(i);
+         append(r, glm::perspectiveRH_NO(p.fovy, p.aspect, p.zNear, p.zFar));
+     },
+     {}},
+    {"perspective_zero_to_one",
+     [](Results& r, std::size_t i) { append(r, perspectiveMap(i, ClipDepth::ZeroToOne)); },
+     [](Results& r, std::size_t i) {
+         const Perspective p = perspective(i);
+         append(r, glm::perspectiveRH_ZO(p.fovy, p.aspect, p.zNear, p.zFar));
+     },
+     {}},
+    {"perspective_reversed",
+     [](Results& r, std::size_t i) { append(r, perspectiveMap(i, ClipDepth::OneToZero)); },
+     [](Results& r, std::size_t i) {
+         const Perspective p = perspective(i);
+         append(r, reversedDepth(glm::perspectiveRH_ZO(p.fovy, p.aspect, p.zNear, p.zFar)));
+     },
+     {}},
+    {"frustum",
+     [](Results& r, std::size_t i) { append(r, frustumMap(i, ClipDepth::MinusOneToOne)); },
+     [](Results& r, std::size_t i) {
+         const Box b = box(i);
+         append(r, glm::frustumRH_NO(b.left, b.right, b.bottom, b.top, b.zNear, b.zFar));
+     },
+     {}},
+    {"frustum_zero_to_one",
+     [](Results& r, std::size_t i) { append(r, frustumMap(i, ClipDepth::ZeroToOne)); },
+     [](Results& r, std::size_t i) {
+         const Box b = box(i);
+         append(r, glm::frustumRH_ZO(b.left, b.right, b.bottom, b.top, b.zNear, b.zFar));
+     },
+     {}},
+    {"frustum_reversed",
+     [](Results& r, std::size_t i) { append(r, frustumMap(i, ClipDepth::OneToZero)); },
+     [](Results& r, std::size_t i) {
+         const Box b = box(i);
+         append(r, reversedDepth(
+                       glm::frustumRH_ZO(b.left, b.right, b.bottom, b.top, b.zNear, b.zFar)));
+     },
+     {}},
+    // glOrtho's distances n and f are SetOrthographic's z coordinates -f and -n.
+    {"orthographic_as_gl_ortho",
+     [](Results& r, std::size_t i) {
+         const Box b = orthoBox(i);
+         LinearMapR4 m;
+         append(r, m.SetOrthographic(b.left, b.right, b.bottom, b.top, -b.zFar, -b.zNear));
+     },
+     [](Results& r, std::size_t i) {
+         const Box b = orthoBox(i);
+         append(r, glm::orthoRH_NO(b.left, b.right, b.bottom, b.top, b.zNear, b.zFar));
+     },
+     {}},
+    {"look_at",
+     [](Results& r, std::size_t i) {
+         const View v = view(i);
+         LinearMapR4 m;
+         append(r, m.SetLookAt(v.eye, v.center, v.up));
+     },
+     [](Results& r, std::size_t i) {
+         const View v = view(i);
+         append(r, glm::lookAtRH(toGlm(v.eye), toGlm(v.center), toGlm(v.up)));
+     },
+     {}},
 };
 
 // The largest difference from the library's results, relative to the

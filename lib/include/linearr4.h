@@ -16,10 +16,19 @@
 #include <cmath>
 #include <iosfwd>
 
+class VectorR3;
 class VectorR4;
 class Matrix4x4;
 class LinearMapR4;
 class RotationMapR4;
+
+// The depth range a projection maps the near and far planes to, after the
+// division by w: near to the first value, far to the second.
+enum class ClipDepth {
+    MinusOneToOne, // OpenGL's own range
+    ZeroToOne,     // glClipControl(..., GL_ZERO_TO_ONE), Vulkan, Direct3D
+    OneToZero,     // reversed depth: 0..1 with near at 1, for a GL_GREATER depth test
+};
 
 // A point or direction of four-space, a homogeneous point of three-space or a
 // column of a 4x4 map: exactly the four doubles x, y, z, w, in that order.
@@ -263,8 +272,47 @@ public:
     // x = left goes to -1 and right to +1, y = bottom to -1 and top to +1,
     // z = near to +1 and z = far to -1 (near and far are z coordinates).
     // Returns the map. Equal bounds give infinite or NaN entries.
+    // glOrtho's near and far are instead distances in front of an eye looking
+    // down -z, with the near plane going to -1: its map for (n, f) is
+    // SetOrthographic(left, right, bottom, top, -f, -n). Passing glOrtho's
+    // (0.1, 100) here keeps 0.1 <= z <= 100, behind such an eye, and clips
+    // everything in front of it.
     LinearMapR4& SetOrthographic(double left, double right, double bottom, double top, double near,
                                  double far);
+
+    // The perspective projections below are those of OpenGL: the eye at the
+    // origin looking down -z with y up, zNear and zFar positive distances in
+    // front of it, and the clip w = -z (m43 = -1, m44 = 0). depth picks where
+    // the near and far planes land; the default is OpenGL's -1 and +1. Each
+    // overwrites all sixteen entries and returns the map. Nothing is checked:
+    // zNear = zFar gives infinite or NaN depth entries, and an infinite zFar
+    // gives NaNs (no limit is taken). With one depth reciprocal
+    //   MinusOneToOne: q = 1/(zNear - zFar), m33 = (zFar + zNear)·q,
+    //                  m34 = ((2·zFar)·zNear)·q;
+    //   ZeroToOne:     q = 1/(zNear - zFar), m33 = zFar·q, m34 = (zFar·zNear)·q;
+    //   OneToZero:     q = 1/(zFar - zNear), m33 = zNear·q, m34 = (zFar·zNear)·q.
+
+    // The symmetric frustum of vertical field of view fovy radians and width
+    // over height aspect: t = tan(fovy·0.5), m22 = 1/t, m11 = 1/(aspect·t), two
+    // divisions; then the depth entries above. fovy = 0 or aspect = 0 gives
+    // infinite entries.
+    LinearMapR4& SetPerspective(double fovy, double aspect, double zNear, double zFar,
+                                ClipDepth depth = ClipDepth::MinusOneToOne);
+    // The frustum whose near face spans left..right and bottom..top (at
+    // distance zNear): with sx = 1/(right - left) and sy = 1/(top - bottom),
+    // m11 = (2·zNear)·sx, m13 = (right + left)·sx, m22 = (2·zNear)·sy,
+    // m23 = (top + bottom)·sy; then the depth entries above. Equal bounds give
+    // infinite or NaN entries.
+    LinearMapR4& SetFrustum(double left, double right, double bottom, double top, double zNear,
+                            double zFar, ClipDepth depth = ClipDepth::MinusOneToOne);
+    // The view map of an eye at eye looking at center with up pointing up on
+    // the screen: the eye goes to the origin, the view direction to -z, up
+    // into the y-z plane. With VectorR3's own operations: f = center - eye,
+    // normalised; s = f × up, normalised; u = s × f (not normalised); rows 1
+    // to 3 of the linear part are s, u and -f, and m14 = -(s·eye),
+    // m24 = -(u·eye), m34 = f·eye; row 4 is (0, 0, 0, 1). eye = center, or up
+    // parallel to the view direction, gives NaN entries.
+    LinearMapR4& SetLookAt(const VectorR3& eye, const VectorR3& center, const VectorR3& up);
 
     // Every entry times s; returns the map.
     LinearMapR4& operator*=(double s);

@@ -5,6 +5,7 @@
 #include "linearr4.h"
 
 #include "linear_assert.h"
+#include "linearr3.h"
 #include "linear_lanes.h"
 #include "math_constants.h"
 
@@ -150,6 +151,81 @@ LinearMapR4& LinearMapR4::SetOrthographic(double left, double right, double bott
     m21 = m31 = m41 = 0.0;
     m12 = m32 = m42 = 0.0;
     m13 = m23 = m43 = 0.0;
+    return *this;
+}
+
+namespace {
+
+// Rows 3 and 4 of a perspective projection: clip w = -z, and the depth row
+// that sends z = -zNear and z = -zFar to the ends of the chosen range.
+void setPerspectiveDepth(LinearMapR4& m, double zNear, double zFar, ClipDepth depth)
+{
+    switch (depth) {
+    case ClipDepth::ZeroToOne: {
+        const double q = 1.0 / (zNear - zFar);
+        m.m33 = zFar * q;
+        m.m34 = (zFar * zNear) * q;
+        break;
+    }
+    case ClipDepth::OneToZero: {
+        const double q = 1.0 / (zFar - zNear);
+        m.m33 = zNear * q;
+        m.m34 = (zFar * zNear) * q;
+        break;
+    }
+    case ClipDepth::MinusOneToOne:
+    default: {
+        const double q = 1.0 / (zNear - zFar);
+        m.m33 = (zFar + zNear) * q;
+        m.m34 = ((2.0 * zFar) * zNear) * q;
+        break;
+    }
+    }
+    m.m31 = m.m32 = 0.0;
+    m.m41 = m.m42 = 0.0;
+    m.m43 = -1.0;
+    m.m44 = 0.0;
+}
+
+} // namespace
+
+LinearMapR4& LinearMapR4::SetPerspective(double fovy, double aspect, double zNear, double zFar,
+                                         ClipDepth depth)
+{
+    const double t = std::tan(fovy * 0.5);
+    m11 = 1.0 / (aspect * t); m12 = 0.0;      m13 = 0.0; m14 = 0.0;
+    m21 = 0.0;                m22 = 1.0 / t;  m23 = 0.0; m24 = 0.0;
+    setPerspectiveDepth(*this, zNear, zFar, depth);
+    return *this;
+}
+
+LinearMapR4& LinearMapR4::SetFrustum(double left, double right, double bottom, double top,
+                                     double zNear, double zFar, ClipDepth depth)
+{
+    const double sx = 1.0 / (right - left);
+    const double sy = 1.0 / (top - bottom);
+    const double n2 = 2.0 * zNear;
+    m11 = n2 * sx; m12 = 0.0;     m13 = (right + left) * sx; m14 = 0.0;
+    m21 = 0.0;     m22 = n2 * sy; m23 = (top + bottom) * sy; m24 = 0.0;
+    setPerspectiveDepth(*this, zNear, zFar, depth);
+    return *this;
+}
+
+LinearMapR4& LinearMapR4::SetLookAt(const VectorR3& eye, const VectorR3& center,
+                                    const VectorR3& up)
+{
+    VectorR3 f = center;
+    f -= eye;
+    f.Normalize();
+    VectorR3 s = f;
+    s *= up;
+    s.Normalize();
+    VectorR3 u = s;
+    u *= f;
+    m11 = s.x;  m12 = s.y;  m13 = s.z;  m14 = -(s ^ eye);
+    m21 = u.x;  m22 = u.y;  m23 = u.z;  m24 = -(u ^ eye);
+    m31 = -f.x; m32 = -f.y; m33 = -f.z; m34 = f ^ eye;
+    m41 = 0.0;  m42 = 0.0;  m43 = 0.0;  m44 = 1.0;
     return *this;
 }
 

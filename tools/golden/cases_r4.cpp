@@ -640,6 +640,103 @@ void addMapProductCases(Record& out)
     });
 }
 
+const ClipDepth kDepths[] = {ClipDepth::MinusOneToOne, ClipDepth::ZeroToOne, ClipDepth::OneToZero};
+const char* const kDepthNames[] = {"MinusOneToOne", "ZeroToOne", "OneToZero"};
+
+// zNear and zFar of a perspective projection: ordinary, or with the special
+// values the header names (equal distances, an infinite far plane).
+void depthBounds(Inputs& in, int i, double& zNear, double& zFar)
+{
+    zNear = std::fabs(in.ordinary());
+    zFar = std::fabs(in.wide());
+    if (i % 7 == 3) {
+        zFar = zNear;
+    } else if (i % 7 == 5) {
+        zFar = HUGE_VAL;
+    } else if (i % 11 == 6) {
+        zNear = in.any();
+        zFar = in.any();
+    }
+}
+
+VectorR3 vector3(Inputs& in, double (Inputs::*draw)())
+{
+    const double x = (in.*draw)();
+    const double y = (in.*draw)();
+    const double z = (in.*draw)();
+    return VectorR3(x, y, z);
+}
+
+void addProjectionCases(Record& out)
+{
+    const int n = kRandom;
+    for (int d = 0; d < 3; ++d) {
+        const std::string perspective =
+            std::string("LinearMapR4::SetPerspective/") + kDepthNames[d];
+        forCases(perspective.c_str(), n, [&](Inputs& in, int i) {
+            LinearMapR4 m = anyMap(in);
+            double fovy = in.unitInterval();
+            double aspect = std::fabs(in.ordinary());
+            if (i % 13 == 4) {
+                fovy = 0.0;
+            } else if (i % 13 == 8) {
+                aspect = 0.0;
+            } else if (i % 13 == 10) {
+                fovy = in.any();
+            }
+            double zNear, zFar;
+            depthBounds(in, i, zNear, zFar);
+            m.SetPerspective(fovy, aspect, zNear, zFar, kDepths[d]);
+            out.line(perspective, i, fields(fovy, aspect, zNear, zFar), fields(m));
+        });
+        const std::string frustum = std::string("LinearMapR4::SetFrustum/") + kDepthNames[d];
+        forCases(frustum.c_str(), n, [&](Inputs& in, int i) {
+            LinearMapR4 m = anyMap(in);
+            double b[4];
+            for (double& x : b) {
+                x = in.below(8) == 0 ? in.any() : in.ordinary();
+            }
+            if (i % 9 == 2) {
+                b[1] = b[0];
+            } else if (i % 9 == 7) {
+                b[3] = b[2];
+            }
+            double zNear, zFar;
+            depthBounds(in, i, zNear, zFar);
+            m.SetFrustum(b[0], b[1], b[2], b[3], zNear, zFar, kDepths[d]);
+            out.line(frustum, i, fields(b[0], b[1], b[2], b[3], zNear, zFar), fields(m));
+        });
+    }
+    forCases("LinearMapR4::SetLookAt", 2 * n, [&](Inputs& in, int i) {
+        LinearMapR4 m = anyMap(in);
+        const VectorR3 eye = vector3(in, &Inputs::ordinary);
+        VectorR3 center = vector3(in, &Inputs::ordinary);
+        VectorR3 up = vector3(in, &Inputs::ordinary);
+        switch (i % 10) {
+        case 1:
+            center = eye; // no view direction
+            break;
+        case 3:
+            up = VectorR3(); // no up
+            break;
+        case 5: // up along the view direction
+            up = center;
+            up -= eye;
+            break;
+        case 7:
+            up = VectorR3(0.0, 1.0, 0.0);
+            break;
+        case 9:
+            center = vector3(in, &Inputs::any);
+            break;
+        default:
+            break;
+        }
+        m.SetLookAt(eye, center, up);
+        out.line("LinearMapR4::SetLookAt", i, fields(eye, center, up), fields(m));
+    });
+}
+
 } // namespace
 
 void addR4Cases(Record& out)
@@ -650,4 +747,5 @@ void addR4Cases(Record& out)
     addRotationCases(out);
     addVectorValueCases(out);
     addMapProductCases(out);
+    addProjectionCases(out);
 }
