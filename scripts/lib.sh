@@ -8,9 +8,13 @@ DEMO_PACKAGES=(build-essential cmake ninja-build pkg-config
 TEST_PACKAGES=(git libgtest-dev libgmock-dev libx11-dev libxtst-dev dpkg-dev file
                clang-format clang-tidy
                libbenchmark-dev libglm-dev libeigen3-dev
-               # the reproducibility matrix: a second compiler, an aarch64
-               # cross compiler and its disassembler, and the emulator it runs under
+               # the reproducibility matrix: a second compiler, cross compilers
+               # (with their disassemblers) and the emulators they run under:
+               # Linux on other processors under qemu-user, Windows under Wine,
+               # WebAssembly under node
                clang-14 g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user
+               g++-riscv64-linux-gnu g++-powerpc64le-linux-gnu g++-s390x-linux-gnu
+               g++-i686-linux-gnu g++-mingw-w64-x86-64-posix wine64 emscripten nodejs
                # memcheck of the demo, and the fuzzing runtime
                valgrind libclang-rt-14-dev)
 

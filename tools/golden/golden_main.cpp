@@ -14,12 +14,13 @@ namespace {
 void usage()
 {
     std::fputs("usage: varnolo_golden [--readable]\n"
-               "       varnolo_golden --check FILE [--default-nan-any-sign]\n"
+               "       varnolo_golden --check FILE [--default-nan-any-sign] [--list-differing]\n"
                "       varnolo_golden --documented\n"
                "Prints one line per result, compares the lines with FILE, or compares\n"
                "the values the documentation gives with the computed ones.\n"
                "--default-nan-any-sign accepts a NaN that arithmetic creates with either\n"
-               "sign bit (processors differ there), and lists where it happened.\n",
+               "sign bit (processors differ there), and lists where it happened.\n"
+               "--list-differing names every differing line as \"differs: <operation> <case>\".\n",
                stderr);
 }
 
@@ -70,7 +71,7 @@ std::string opName(const std::string& line)
     return line.substr(0, line.find(' '));
 }
 
-int check(const char* path, bool nanAnySign)
+int check(const char* path, bool nanAnySign, bool listDiffering)
 {
     std::ifstream file(path);
     if (!file) {
@@ -87,6 +88,7 @@ int check(const char* path, bool nanAnySign)
     const std::size_t common = expected.size() < got.size() ? expected.size() : got.size();
     int differing = 0;
     std::map<std::string, int> nanSign;
+    std::vector<std::string> differingNames;
     for (std::size_t k = 0; k < common; ++k) {
         if (expected[k] == got[k]) {
             continue;
@@ -100,6 +102,7 @@ int check(const char* path, bool nanAnySign)
                         annotate(got[k]).c_str());
         }
         ++differing;
+        differingNames.push_back(got[k].substr(0, got[k].find(':', got[k].find(' '))));
     }
     if (expected.size() != got.size()) {
         std::printf("%s has %zu lines, this build writes %zu\n", path, expected.size(), got.size());
@@ -113,6 +116,11 @@ int check(const char* path, bool nanAnySign)
     for (const auto& entry : nanSign) {
         std::printf("default NaN of the other sign: %d line(s) of %s\n", entry.second,
                     entry.first.c_str());
+    }
+    if (listDiffering) {
+        for (const std::string& name : differingNames) {
+            std::printf("differs: %s\n", name.c_str());
+        }
     }
     std::printf("golden bits: %zu lines compared, %d differ\n", common, differing);
     return differing == 0 && expected.size() == got.size() ? 0 : 1;
@@ -132,12 +140,19 @@ int main(int argc, char** argv)
         return 0;
     }
     if (argc >= 3 && std::strcmp(argv[1], "--check") == 0) {
-        const bool nanAnySign = argc == 4 && std::strcmp(argv[3], "--default-nan-any-sign") == 0;
-        if (argc > 4 || (argc == 4 && !nanAnySign)) {
-            usage();
-            return 2;
+        bool nanAnySign = false;
+        bool listDiffering = false;
+        for (int k = 3; k < argc; ++k) {
+            if (std::strcmp(argv[k], "--default-nan-any-sign") == 0) {
+                nanAnySign = true;
+            } else if (std::strcmp(argv[k], "--list-differing") == 0) {
+                listDiffering = true;
+            } else {
+                usage();
+                return 2;
+            }
         }
-        return check(argv[2], nanAnySign);
+        return check(argv[2], nanAnySign, listDiffering);
     }
     if (argc == 2 && std::strcmp(argv[1], "--documented") == 0) {
         return checkDocumentedValues() == 0 ? 0 : 1;

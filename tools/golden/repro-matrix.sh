@@ -3,13 +3,17 @@
 # every configuration the bits are promised for, and checks each against the
 # committed golden file:
 #   g++ and clang++-14 at -O0, -O2 and -O3 -march=native (unit tests too),
-#   aarch64 g++ at -O2 and -O3, run under qemu-user (library and tool only),
+#   aarch64 g++ at -O2 and -O3, riscv64, ppc64le and s390x g++ at -O3, i386 g++
+#   at -O2 with SSE2 arithmetic, each run under qemu-user, Windows through
+#   mingw-w64 run under wine64, and WebAssembly through emscripten run under
+#   node (these build the library and the tool only),
 #   a program that adds the library to its own build with
 #   -O3 -march=native -ffp-contract=fast, without and with -flto,
 #   and the g++ -O2 tool once more with glibc's non-FMA C-library functions.
 # In the -O3 builds the library's object code must hold no fused multiply-add.
 # NaN signs are not compared (see tools/golden/CMakeLists.txt); every other
-# bit is.
+# bit is, except on the lines listed below per target, which come from that
+# target's C library: those must differ, and no other line may.
 # The build type is None, so the flags given are the only optimisation flags.
 #
 # usage: repro-matrix.sh [--work DIR] [--keep] [CONFIG...]
@@ -28,7 +32,8 @@ jobs=$(( $(nproc) / parallel ))
 [ "$jobs" -ge 1 ] || jobs=1
 
 all_configs=(gcc-O0 gcc-O2 gcc-O3-native clang-O0 clang-O2 clang-O3-native
-             aarch64-O2 aarch64-O3 consumer-O3-native consumer-O3-native-lto)
+             aarch64-O2 aarch64-O3 riscv64-O3 ppc64le-O3 s390x-O3 i386-sse2-O2
+             mingw-O2 wasm-O2 consumer-O3-native consumer-O3-native-lto)
 configs=()
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -75,10 +80,10 @@ check_probe() {
 # No fused multiply-add in the library archive, which must hold machine code
 # (objects left for link-time optimisation hold none, and would pass).
 check_no_fma() {
-    local name=$1 archive=$2 objdump_tool=$3 pattern=$4
+    local name=$1 archive=$2 objdump_tool=$3 pattern=$4 mul=$5
     local found disassembly
     disassembly=$("$objdump_tool" -d "$archive")
-    if ! grep -qE '\s(v?mulsd|fmul)\s' <<<"$disassembly"; then
+    if ! grep -qE "$mul" <<<"$disassembly"; then
         echo "[$name] $(basename "$archive") holds no floating-point machine code to check"
         return 1
     fi
@@ -91,29 +96,169 @@ check_no_fma() {
     echo "[$name] object code: no fused multiply-add in $(basename "$archive")"
 }
 
+# Known differences: lines of the golden file that a target's C library
+# rounds differently, each "<operation> <case> <case>...". The C library's
+# sin, cos, tan, atan2, exp and log are not correctly rounded, and each
+# C library rounds other inputs wrongly; these lines are the functions
+# themselves (C.*), the operations that call them and those whose inputs are
+# rotations the tool makes through them. Every other line must
+# match on every target. The lists are read through their names.
+
 # glibc on x86-64 picks FMA-built variants of sin, cos, tan, atan2, exp and
 # log at run time where the processor has FMA, and those round some inputs
-# differently in the last bit from the variants it uses elsewhere: the one
-# limit of the promise. Here the tool runs with the other variants, and must
-# differ from the golden file in exactly these C-library lines and nothing else.
+# differently in the last bit from the variants it uses elsewhere. Here the
+# g++ -O2 tool runs once more with the other variants.
+# shellcheck disable=SC2034
 libm_without_fma_differs=("C.log 33")
 
-check_libm_without_fma() {
-    local name=$1 tool=$2 report differing
-    report=$(GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA "$tool" --check "$golden" \
-                 --default-nan-any-sign || true)
-    differing=$(printf '%s\n' "$report" | sed -n 's/^- \([^ ]* [0-9]*\):.*/\1/p')
-    if [ "$differing" != "$(printf '%s\n' "${libm_without_fma_differs[@]}")" ]; then
-        echo "[$name] C library without FMA: expected to differ in only" \
-             "${libm_without_fma_differs[*]}, but:"
-        printf '%s\n' "$report" | head -40
-        return 1
-    fi
-    echo "[$name] C library without FMA: differs, as recorded, only in $differing"
+# mingw-w64's own sin and cos (x87 code) and msvcrt's tan, which under wine
+# is wine's.
+# shellcheck disable=SC2034
+mingw_differs=(
+    "C.sin 4 5 6 15 27 37 42 49 61 78 97 103 126 140 144 170 209 211 212 213 216 218 223 226 229"
+    "C.sin 234 244 247 251 253 256"
+    "C.cos 2 3 15 29 30 86 88 100 106 138 147 160 178 188 195 196 197 198 202 204 209 211 214 215"
+    "C.cos 216 220 225 229 231 235 238 244 254 255"
+    "C.tan 9 15 47 142 143 172 221"
+    "VectorR3::Rotate 1 2 5 34 42 45 59 71 72 73 78"
+    "VectorR3::RotateUnitInDirection 19 25 26 44 51 79"
+    "Matrix3x3::Determinant 24 30"
+    "operator*(RotationMapR3,RotationMapR3) 12 19 24 37"
+    "Matrix3x3::operator*= 32"
+    "Matrix3x3::LeftMultiply 32"
+    "Matrix3x3::LeftMultiplyTranspose 32"
+    "Matrix3x3::RightMultiplyTranspose 32"
+    "LinearMapR3::Solve 4 56 72 76"
+    "RotationMapR3::SetRotate(u,theta) 35 39 47 57 60 62 70 74"
+    "AffineMapR3::SetRotate(u,theta) 35 39 47 57 60 62 70 74"
+    "RotationAxisAngle 35 39 47 57 60 62 70 74"
+    "RotationMapR3::SetRotate(u,sn,cs) 2 7 14 17 29 32 38 44 61 74"
+    "AffineMapR3::SetRotate(u,sn,cs) 2 7 14 17 29 32 38 44 61 74"
+    "RotationAxisCosSin 2 7 14 17 29 32 38 44 61 74"
+    "RotationMapR3::SetRotateYThenX 0 3 5 6 7 24 25 31 32 38"
+    "RotationMapR3::ReNormalize 7 22 45 48 60 67 73"
+    "AffineMapR3::ReNormalize 7 22 45 48 60 67 73"
+    "RotationMapR3::RotationAngle 12 18 34 36 44 47 56 59 76 79 80 82 87 103"
+    "RotationMapR3::RotationAxisAndAngle 12 18 34 36 44 47 56 59 76 79 80 82 87 103"
+    "operator*(AffineMapR3,AffineMapR3) 57 76"
+    "AffineMapR3::operator*= 57 76"
+    "operator*(AffineMapR3,LinearMapR3) 57"
+    "operator*(LinearMapR3,AffineMapR3) 76"
+    "AffineMapR3::Inverse 17 36 45 50"
+    "AffineMapR3::Invert 17 36 45 50"
+    "AffineMapR3::GetScrewMotion 6 13 29 32 34 39 49 97 105 114"
+    "VectorR4::RotateUnitInDirection 37 40 69"
+    "RotationMapR4::SetRotate 7 8 23 64 79"
+    "documented 0 0"
+)
+
+# emscripten's C library (musl's sin, cos, tan, atan2 and log).
+# shellcheck disable=SC2034
+wasm_differs=(
+    "C.sin 189 224"
+    "C.cos 29 30 78 88 109 126 142 169"
+    "C.tan 9 15 47 142 143 172 221"
+    "C.atan2 15 25 26 64 69 71 74 85 86 92 93 105 113 114 117 126 134 135 139 150 156 160 166 180"
+    "C.atan2 185 187 199 205"
+    "C.log 33"
+    "VectorR3::Rotate 19 57 65"
+    "VectorR3::RotateUnitInDirection 10 11 14 25 26 61 63"
+    "operator*(LinearMapR3,LinearMapR3) 14"
+    "operator*(RotationMapR3,RotationMapR3) 5 16 22 24 33"
+    "Matrix3x3::operator*= 36"
+    "Matrix3x3::LeftMultiply 36"
+    "Matrix3x3::LeftMultiplyTranspose 36"
+    "Matrix3x3::RightMultiplyTranspose 36"
+    "RotationMapR3::SetRotate(u,theta) 25 55 60"
+    "AffineMapR3::SetRotate(u,theta) 25 55 60"
+    "RotationAxisAngle 25 55 60"
+    "RotationMapR3::SetRotate(u,sn,cs) 11 13 34"
+    "AffineMapR3::SetRotate(u,sn,cs) 11 13 34"
+    "RotationAxisCosSin 11 13 34"
+    "RotationMapR3::SetRotateYThenX 23 28"
+    "RotationMapR3::ReNormalize 5 37 70 75"
+    "AffineMapR3::ReNormalize 5 37 70 75"
+    "RotationMapR3::RotationAngle 21 33 49 55 73 76 81 94 101 103 114"
+    "RotationMapR3::RotationAxisAndAngle 21 33 49 55 73 76 81 94 101 103 114"
+    "operator*(AffineMapR3,AffineMapR3) 63"
+    "AffineMapR3::operator*= 63"
+    "operator*(AffineMapR3,LinearMapR3) 63"
+    "AffineMapR3::GetScrewMotion 2 8 14 29 32 33 40 55 57 67 70 71 72 78 86 97 100 102 105 112"
+    "AffineMapR3::GetScrewMotion 118"
+    "VectorR4::RotateUnitInDirection 32 63 66"
+    "RotationMapR4::SetRotate 5 31 41 64 68 74"
+)
+
+# The lines given as "<op> <case> <case>..." in the named arrays, one
+# "<op> <case>" a line, sorted.
+expand_differs() {
+    local name entry op
+    local -a words
+    for name in "$@"; do
+        local -n list=$name
+        for entry in "${list[@]}"; do
+            read -ra words <<<"$entry"
+            op=${words[0]}
+            printf "$op %s\n" "${words[@]:1}"
+        done
+        unset -n list
+    done | sort
 }
 
+# Runs the tool's --check against the golden file; the lines that differ must
+# be exactly those in the named lists of known differences.
+check_golden() {
+    local name=$1 lists=$2
+    shift 2
+    local report status=0 differing expected errors
+    errors=$(mktemp)
+    report=$("$@" --check "$golden" --default-nan-any-sign --list-differing 2>"$errors" |
+                 tr -d '\r') || status=$?
+    if [ "$status" -gt 1 ] || ! grep -q '^golden bits: ' <<<"$report" ||
+       grep -q ' lines, this build writes ' <<<"$report"; then
+        echo "[$name] the golden check did not run through (status $status):"
+        printf '%s\n' "$report" | head -40
+        head -20 "$errors"
+        rm -f "$errors"
+        return 1
+    fi
+    rm -f "$errors"
+    differing=$(sed -n 's/^differs: //p' <<<"$report" | sort)
+    # shellcheck disable=SC2086 # a list of array names
+    expected=$(expand_differs $lists)
+    if [ "$differing" != "$expected" ]; then
+        echo "[$name] the lines that differ are not the known ones (${lists:-none}):"
+        printf '%s\n' "$report" | grep -v '^differs: ' | head -60
+        echo "[$name] differing but not known:"
+        comm -23 <(printf '%s\n' "$differing") <(printf '%s\n' "$expected") | head -20
+        echo "[$name] known but not differing:"
+        comm -13 <(printf '%s\n' "$differing") <(printf '%s\n' "$expected") | head -20
+        return 1
+    fi
+    printf '%s\n' "$report" | grep -Ev '^(differs: |line [0-9]+ differs|[-+] )' | sed "s/^/[$name] /"
+    if [ -n "$lists" ]; then
+        echo "[$name] the $(grep -c . <<<"$expected") differing lines are the known ones ($lists)"
+    fi
+}
+
+check_libm_without_fma() {
+    local name=$1 tool=$2
+    GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA check_golden "$name (C library without FMA)" \
+        libm_without_fma_differs "$tool"
+}
+
+# Fused multiply-add instructions, and the plain multiplies that show that a
+# disassembly holds floating-point code at all, per architecture.
 x86_fma='vfn?m(add|sub)'
+x86_mul='\s(v?mulsd|fmul)\s'
 arm_fma='\s(fn?madd|fn?msub|fmla|fmls)\s'
+arm_mul='\sfmul\s'
+riscv_fma='\sfn?m(add|sub)\.d\s'
+riscv_mul='\sfmul\.d\s'
+ppc_fma='\s(fn?m(add|sub)s?|x[sv]n?m(add|sub)[am][sd]p)\s'
+ppc_mul='\s(fmul|xsmuldp|xvmuldp)\s'
+s390x_fma='\s(m[as]dbr?|[vw]fn?m[as]db)\s'
+s390x_mul='\smdbr?\s'
 
 configure_build() {
     local dir=$1
@@ -123,6 +268,27 @@ configure_build() {
         { cat "$dir.configure.log"; return 1; }
 }
 
+build_targets() {
+    local dir=$1
+    shift
+    cmake --build "$dir" -j "$jobs" --target "$@" >"$dir.build.log" 2>&1 ||
+        { tail -50 "$dir.build.log"; return 1; }
+}
+
+# Runs the tool's check of the documented values, which a target whose
+# C library is known to change one of them would fail.
+check_documented() {
+    local name=$1 lists=$2
+    shift 2
+    # shellcheck disable=SC2086 # a list of array names
+    if [ -n "$lists" ] && expand_differs $lists | grep -q '^documented '; then
+        echo "[$name] documented values: not checked, the C library changes some (above)"
+        return 0
+    fi
+    "$@" --documented | tr -d '\r' | tail -1 | sed "s/^/[$name] /"
+    [ "${PIPESTATUS[0]}" -eq 0 ]
+}
+
 run_x86() {
     local name=$1 compiler=$2 flags=$3
     local dir="$work/$name"
@@ -130,16 +296,15 @@ run_x86() {
     rm -rf "$dir"
     mkdir -p "$dir"
     configure_build "$dir" -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_CXX_FLAGS="$flags" \
-        -DVARNOLO_BUILD_TESTS=ON -DVARNOLO_BUILD_GOLDEN=ON
+        -DVARNOLO_BUILD_TESTS=ON -DVARNOLO_BUILD_GOLDEN=ON || return 1
     local targets=(varnolo_linear varnolo_golden linear_tests)
     if grep -q '^build tests/lib/linear_death_tests_ndebug[: ]' "$dir/build.ninja"; then
         targets+=(linear_death_tests_ndebug)
     fi
-    cmake --build "$dir" -j "$jobs" --target "${targets[@]}" >"$dir.build.log" 2>&1 ||
-        { tail -50 "$dir.build.log"; return 1; }
-    "$dir/tools/golden/varnolo_golden" --check "$golden" --default-nan-any-sign |
-        sed "s/^/[$name] /" || return 1
-    "$dir/tools/golden/varnolo_golden" --documented | tail -1 | sed "s/^/[$name] /" || return 1
+    build_targets "$dir" "${targets[@]}" || return 1
+    local tool="$dir/tools/golden/varnolo_golden"
+    check_golden "$name" "" "$tool" || return 1
+    check_documented "$name" "" "$tool" || return 1
     "$dir/tests/lib/linear_tests" --gtest_brief=1 >"$dir.tests.log" 2>&1 ||
         { tail -40 "$dir.tests.log"; return 1; }
     echo "[$name] unit tests: $(grep -E '^\[  PASSED  \]' "$dir.tests.log")"
@@ -149,34 +314,97 @@ run_x86() {
         echo "[$name] death tests with NDEBUG: $(grep -E '^\[  PASSED  \]' "$dir.death.log")"
     fi
     if [ "$name" = gcc-O2 ]; then
-        check_libm_without_fma "$name" "$dir/tools/golden/varnolo_golden" || return 1
+        check_libm_without_fma "$name" "$tool" || return 1
     fi
     case "$flags" in
     *-march=native*)
         check_probe "$name" "$compiler" objdump "$x86_fma" -march=native || return 1
-        check_no_fma "$name" "$dir/lib/libvarnolo_linear.a" objdump "$x86_fma" || return 1
+        check_no_fma "$name" "$dir/lib/libvarnolo_linear.a" objdump "$x86_fma" "$x86_mul" || return 1
         ;;
     esac
 }
 
-run_aarch64() {
-    local name=$1 flags=$2
+# A Debian cross compiler for Linux on another processor, the tool run under
+# qemu-user with that compiler's C library. The object code is checked for
+# fused multiply-adds where the processor has them (fma is its pattern).
+run_qemu() {
+    local name=$1 triple=$2 processor=$3 qemu=$4 flags=$5 fma=$6 mul=$7
     local dir="$work/$name"
-    need aarch64-linux-gnu-g++ aarch64-linux-gnu-gcc aarch64-linux-gnu-objdump qemu-aarch64
+    need "$triple-g++" "$triple-gcc" "$triple-objdump" "$qemu"
     local sysroot
-    sysroot=$(dirname "$(dirname "$(aarch64-linux-gnu-gcc -print-file-name=libc.so.6)")")
+    sysroot=$(dirname "$(dirname "$("$triple-gcc" -print-file-name=libc.so.6)")")
     rm -rf "$dir"
     mkdir -p "$dir"
-    configure_build "$dir" -DCMAKE_SYSTEM_NAME=Linux -DCMAKE_SYSTEM_PROCESSOR=aarch64 \
-        -DCMAKE_CXX_COMPILER=aarch64-linux-gnu-g++ -DCMAKE_CXX_FLAGS="$flags" \
-        -DVARNOLO_BUILD_TESTS=OFF -DVARNOLO_BUILD_GOLDEN=ON
-    cmake --build "$dir" -j "$jobs" --target varnolo_linear varnolo_golden >"$dir.build.log" 2>&1 ||
-        { tail -50 "$dir.build.log"; return 1; }
-    local tool=(qemu-aarch64 -L "$sysroot" "$dir/tools/golden/varnolo_golden")
-    "${tool[@]}" --check "$golden" --default-nan-any-sign | sed "s/^/[$name] /" || return 1
-    "${tool[@]}" --documented | tail -1 | sed "s/^/[$name] /" || return 1
-    check_probe "$name" aarch64-linux-gnu-g++ aarch64-linux-gnu-objdump "$arm_fma" "" || return 1
-    check_no_fma "$name" "$dir/lib/libvarnolo_linear.a" aarch64-linux-gnu-objdump "$arm_fma" || return 1
+    configure_build "$dir" -DCMAKE_SYSTEM_NAME=Linux -DCMAKE_SYSTEM_PROCESSOR="$processor" \
+        -DCMAKE_CXX_COMPILER="$triple-g++" -DCMAKE_CXX_FLAGS="$flags" \
+        -DVARNOLO_BUILD_TESTS=OFF -DVARNOLO_BUILD_GOLDEN=ON || return 1
+    build_targets "$dir" varnolo_linear varnolo_golden || return 1
+    local tool=("$qemu" -L "$sysroot" "$dir/tools/golden/varnolo_golden")
+    check_golden "$name" "" "${tool[@]}" || return 1
+    check_documented "$name" "" "${tool[@]}" || return 1
+    if [ -n "$fma" ]; then
+        check_probe "$name" "$triple-g++" "$triple-objdump" "$fma" "" || return 1
+        check_no_fma "$name" "$dir/lib/libvarnolo_linear.a" "$triple-objdump" "$fma" "$mul" || return 1
+    fi
+}
+
+# wine64 is the loader itself; Debian's wine package puts it on the path,
+# wine64 alone leaves it in wine's library directory.
+find_wine_tool() {
+    if command -v "$1" >/dev/null; then
+        command -v "$1"
+    elif [ -x "/usr/lib/wine/$1" ]; then
+        echo "/usr/lib/wine/$1"
+    else
+        echo "repro-matrix: $1 is missing (scripts/lib.sh lists the packages)" >&2
+        return 1
+    fi
+}
+
+# Windows: mingw-w64 with its own C library linked in statically, the tool
+# run under wine64 in a Wine prefix of its own.
+run_mingw() {
+    local name=$1 flags=$2
+    local dir="$work/$name"
+    need x86_64-w64-mingw32-g++-posix
+    local wine wineserver
+    wine=$(find_wine_tool wine64) || return 1
+    wineserver=$(find_wine_tool wineserver) || wineserver=$(find_wine_tool wineserver64) || return 1
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    configure_build "$dir" -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=x86_64 \
+        -DCMAKE_CXX_COMPILER=x86_64-w64-mingw32-g++-posix -DCMAKE_CXX_FLAGS="$flags" \
+        -DCMAKE_EXE_LINKER_FLAGS=-static -DVARNOLO_BUILD_TESTS=OFF -DVARNOLO_BUILD_GOLDEN=ON ||
+        return 1
+    build_targets "$dir" varnolo_linear varnolo_golden || return 1
+    export WINEPREFIX="$dir/wineprefix" WINEDEBUG=-all
+    local status=0
+    {
+        check_golden "$name" mingw_differs "$wine" "$dir/tools/golden/varnolo_golden.exe" &&
+            check_documented "$name" mingw_differs "$wine" "$dir/tools/golden/varnolo_golden.exe"
+    } || status=1
+    "$wineserver" -k 2>/dev/null || true
+    return "$status"
+}
+
+# WebAssembly: Debian's emscripten, whose tools need node to find the
+# modules Debian installs, the tool run under node with the host's files.
+run_wasm() {
+    local name=$1 flags=$2
+    local dir="$work/$name"
+    need emcmake emcc node
+    export NODE_PATH=/usr/share/nodejs
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    emcmake cmake -S "$src" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=None -DVARNOLO_BUILD_DEMO=OFF \
+        -DVARNOLO_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS="$flags" \
+        -DCMAKE_EXE_LINKER_FLAGS=-sNODERAWFS=1 -DVARNOLO_BUILD_TESTS=OFF \
+        -DVARNOLO_BUILD_GOLDEN=ON >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; return 1; }
+    build_targets "$dir" varnolo_linear varnolo_golden || return 1
+    # Without --no-experimental-fetch the loader fetch()es the .wasm file.
+    local tool=(node --no-experimental-fetch "$dir/tools/golden/varnolo_golden.js")
+    check_golden "$name" wasm_differs "${tool[@]}" || return 1
+    check_documented "$name" wasm_differs "${tool[@]}" || return 1
 }
 
 # A program that builds the library inside its own build, with flags that
@@ -190,8 +418,8 @@ run_consumer() {
         -DVARNOLO_SOURCE_DIR="$src" >"$dir.configure.log" 2>&1 ||
         { cat "$dir.configure.log"; return 1; }
     cmake --build "$dir" -j "$jobs" >"$dir.build.log" 2>&1 || { tail -50 "$dir.build.log"; return 1; }
-    "$dir/consumer_golden" --check "$golden" --default-nan-any-sign | sed "s/^/[$name] /" || return 1
-    check_no_fma "$name" "$dir/varnolo/lib/libvarnolo_linear.a" objdump "$x86_fma" || return 1
+    check_golden "$name" "" "$dir/consumer_golden" || return 1
+    check_no_fma "$name" "$dir/varnolo/lib/libvarnolo_linear.a" objdump "$x86_fma" "$x86_mul" || return 1
 }
 
 run_one() {
@@ -202,8 +430,15 @@ run_one() {
     clang-O0) run_x86 "$1" clang++-14 "-O0" ;;
     clang-O2) run_x86 "$1" clang++-14 "-O2" ;;
     clang-O3-native) run_x86 "$1" clang++-14 "-O3 -march=native" ;;
-    aarch64-O2) run_aarch64 "$1" "-O2" ;;
-    aarch64-O3) run_aarch64 "$1" "-O3" ;;
+    aarch64-O2) run_qemu "$1" aarch64-linux-gnu aarch64 qemu-aarch64 "-O2" "$arm_fma" "$arm_mul" ;;
+    aarch64-O3) run_qemu "$1" aarch64-linux-gnu aarch64 qemu-aarch64 "-O3" "$arm_fma" "$arm_mul" ;;
+    riscv64-O3) run_qemu "$1" riscv64-linux-gnu riscv64 qemu-riscv64 "-O3" "$riscv_fma" "$riscv_mul" ;;
+    ppc64le-O3) run_qemu "$1" powerpc64le-linux-gnu ppc64le qemu-ppc64le "-O3" "$ppc_fma" "$ppc_mul" ;;
+    s390x-O3) run_qemu "$1" s390x-linux-gnu s390x qemu-s390x "-O3" "$s390x_fma" "$s390x_mul" ;;
+    # Baseline i386 has no fused instruction.
+    i386-sse2-O2) run_qemu "$1" i686-linux-gnu i686 qemu-i386 "-O2 -msse2 -mfpmath=sse" "" "" ;;
+    mingw-O2) run_mingw "$1" "-O2" ;;
+    wasm-O2) run_wasm "$1" "-O2" ;;
     consumer-O3-native) run_consumer "$1" "-O3 -march=native -ffp-contract=fast" ;;
     consumer-O3-native-lto) run_consumer "$1" "-O3 -march=native -ffp-contract=fast -flto=auto" ;;
     *) echo "repro-matrix: unknown configuration $1 (see --list)" >&2; return 2 ;;
