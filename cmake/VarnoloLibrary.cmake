@@ -12,6 +12,17 @@ set(VARNOLO_EXACT_FP_FLAGS -ffp-contract=off -fno-fast-math -fno-lto)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND VARNOLO_EXACT_FP_FLAGS -fno-tree-slp-vectorize)
 endif()
+# 32-bit x86 defaults to x87 arithmetic, which keeps intermediates in 80 bits
+# and rounds them twice; SSE2 rounds each operation to double as elsewhere.
+include(CheckCXXSourceCompiles)
+check_cxx_source_compiles("
+#if defined(__i386__) && !defined(__SSE2_MATH__)
+#error x87
+#endif
+int main() { return 0; }" VARNOLO_DOUBLES_WITHOUT_X87)
+if(NOT VARNOLO_DOUBLES_WITHOUT_X87)
+  list(APPEND VARNOLO_EXACT_FP_FLAGS -msse2 -mfpmath=sse)
+endif()
 
 # varnolo_add_linear_library(<name> SOURCES <file>...
 #                            [COMPILE_DEFINITIONS <definition>...]

@@ -11,6 +11,28 @@
 // emitted for the asm itself. On other targets, and with compilers without
 // GNU asm, a volatile round trip does the same at the cost of a store and a
 // load.
+//
+// Two builds of the including program cannot keep the bits, and say so here:
+// - x87 arithmetic (i386 without SSE2 maths) keeps intermediates in 80 bits
+//   and rounds them twice, so the inline code would give other bits: an error
+//   that names the flags that give SSE2 arithmetic.
+// - -ffast-math and -Ofast link start-up code (g++ and clang alike) that sets
+//   flush-to-zero and denormals-are-zero for the whole process, so subnormal
+//   inputs read as 0 and subnormal results become 0 in the library's own
+//   compiled code too, which no header can undo; and they let the compiler
+//   reassociate the inline sums (dot products, norms, 3x3 and 4x4
+//   determinants, a 4x4 map times a vector). A warning, which defining
+//   LINEAR_EXACT_ACCEPT_FAST_MATH before the first include silences.
+
+#if (defined(__i386__) && !defined(__SSE2_MATH__)) ||                                              \
+    (defined(__FLT_EVAL_METHOD__) && __FLT_EVAL_METHOD__ == 2)
+#error "x87 arithmetic changes the library's bits: compile with -msse2 -mfpmath=sse"
+#endif
+
+#if defined(__FAST_MATH__) && !defined(LINEAR_EXACT_ACCEPT_FAST_MATH)
+#pragma GCC warning                                                                                \
+    "-ffast-math/-Ofast: bits are not promised (flush-to-zero, reassociated inline sums); define LINEAR_EXACT_ACCEPT_FAST_MATH to silence"
+#endif
 
 namespace linear_exact {
 

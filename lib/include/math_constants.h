@@ -6,6 +6,8 @@
 // Each constant has internal linkage: every source that includes this header
 // holds its own copy, computed during static initialisation.
 
+#include "linear_exact.h"
+
 #include <cmath>
 
 static const double NotANumber = std::sqrt(-1.0);
