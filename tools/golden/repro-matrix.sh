@@ -102,7 +102,8 @@ check_no_fma() {
 # C library rounds other inputs wrongly; these lines are the functions
 # themselves (C.*), the operations that call them and those whose inputs are
 # rotations the tool makes through them. Every other line must
-# match on every target. The lists are read through their names.
+# match on every target. The lists are read through their names. When the
+# golden file gains lines, a failing target prints its new list.
 
 # glibc on x86-64 picks FMA-built variants of sin, cos, tan, atan2, exp and
 # log at run time where the processor has FMA, and those round some inputs
@@ -147,6 +148,10 @@ mingw_differs=(
     "AffineMapR3::Inverse 17 36 45 50"
     "AffineMapR3::Invert 17 36 45 50"
     "AffineMapR3::GetScrewMotion 6 13 29 32 34 39 49 97 105 114"
+    "operator*(RotationMapR3,VectorR3) 23 51 69"
+    "TransposeTimes(RotationMapR3,VectorR3) 23 51 69"
+    "operator*(AffineMapR3,VectorR3) 4 7 41 54 76"
+    "AffineMapR3::TransformDirection 4 7 41 54 76"
     "VectorR4::RotateUnitInDirection 37 40 69"
     "RotationMapR4::SetRotate 7 8 23 64 79"
     "documented 0 0"
@@ -185,6 +190,10 @@ wasm_differs=(
     "operator*(AffineMapR3,LinearMapR3) 63"
     "AffineMapR3::GetScrewMotion 2 8 14 29 32 33 40 55 57 67 70 71 72 78 86 97 100 102 105 112"
     "AffineMapR3::GetScrewMotion 118"
+    "operator*(RotationMapR3,VectorR3) 28 39 59 60"
+    "TransposeTimes(RotationMapR3,VectorR3) 28 39 59 60"
+    "operator*(AffineMapR3,VectorR3) 4"
+    "AffineMapR3::TransformDirection 4"
     "VectorR4::RotateUnitInDirection 32 63 66"
     "RotationMapR4::SetRotate 5 31 41 64 68 74"
 )
@@ -205,6 +214,22 @@ expand_differs() {
     done | sort
 }
 
+# "<op> <case>" lines, as the tool lists them, in the lists' own layout: one
+# entry per operation in the order they come, wrapped before 100 columns.
+format_differs() {
+    awk '{ if (!($1 in cases)) order[n++] = $1; cases[$1] = cases[$1] " " $2 }
+         END {
+             for (k = 0; k < n; k++) {
+                 op = order[k]; m = split(substr(cases[op], 2), c, " "); line = "    \"" op
+                 for (i = 1; i <= m; i++) {
+                     if (length(line) + length(c[i]) + 2 > 98) { print line "\""; line = "    \"" op }
+                     line = line " " c[i]
+                 }
+                 print line "\""
+             }
+         }'
+}
+
 # Runs the tool's --check against the golden file; the lines that differ must
 # be exactly those in the named lists of known differences.
 check_golden() {
@@ -223,7 +248,9 @@ check_golden() {
         return 1
     fi
     rm -f "$errors"
-    differing=$(sed -n 's/^differs: //p' <<<"$report" | sort)
+    local listed
+    listed=$(sed -n 's/^differs: //p' <<<"$report")
+    differing=$(sort <<<"$listed")
     # shellcheck disable=SC2086 # a list of array names
     expected=$(expand_differs $lists)
     if [ "$differing" != "$expected" ]; then
@@ -233,6 +260,8 @@ check_golden() {
         comm -23 <(printf '%s\n' "$differing") <(printf '%s\n' "$expected") | head -20
         echo "[$name] known but not differing:"
         comm -13 <(printf '%s\n' "$differing") <(printf '%s\n' "$expected") | head -20
+        echo "[$name] the lines that differ here, as a list for this script:"
+        [ -z "$listed" ] || format_differs <<<"$listed"
         return 1
     fi
     printf '%s\n' "$report" | grep -Ev '^(differs: |line [0-9]+ differs|[-+] )' | sed "s/^/[$name] /"
