@@ -152,6 +152,7 @@ mingw_differs=(
     "TransposeTimes(RotationMapR3,VectorR3) 23 51 69"
     "operator*(AffineMapR3,VectorR3) 4 7 41 54 76"
     "AffineMapR3::TransformDirection 4 7 41 54 76"
+    "AffineMapR3::NormalMatrix 36"
     "VectorR4::RotateUnitInDirection 37 40 69"
     "RotationMapR4::SetRotate 7 8 23 64 79"
     "documented 0 0"
@@ -194,6 +195,7 @@ wasm_differs=(
     "TransposeTimes(RotationMapR3,VectorR3) 28 39 59 60"
     "operator*(AffineMapR3,VectorR3) 4"
     "AffineMapR3::TransformDirection 4"
+    "AffineMapR3::NormalMatrix 66"
     "VectorR4::RotateUnitInDirection 32 63 66"
     "RotationMapR4::SetRotate 5 31 41 64 68 74"
 )
