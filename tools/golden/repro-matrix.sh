@@ -155,6 +155,9 @@ mingw_differs=(
     "AffineMapR3::NormalMatrix 36"
     "VectorR4::RotateUnitInDirection 37 40 69"
     "RotationMapR4::SetRotate 7 8 23 64 79"
+    "LinearMapR4::SetPerspective/MinusOneToOne 29 37"
+    "LinearMapR4::SetPerspective/ZeroToOne 25"
+    "LinearMapR4::SetPerspective/OneToZero 6 27"
     "documented 0 0"
 )
 
@@ -198,6 +201,9 @@ wasm_differs=(
     "AffineMapR3::NormalMatrix 66"
     "VectorR4::RotateUnitInDirection 32 63 66"
     "RotationMapR4::SetRotate 5 31 41 64 68 74"
+    "LinearMapR4::SetPerspective/MinusOneToOne 29 37"
+    "LinearMapR4::SetPerspective/ZeroToOne 25"
+    "LinearMapR4::SetPerspective/OneToZero 6 27"
 )
 
 # The lines given as "<op> <case> <case>..." in the named arrays, one
