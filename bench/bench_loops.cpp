@@ -1,0 +1,961 @@
+// The library against GLM and Eigen in loops as users write them: one loop
+// over arrays of 4096 items per row and library, the operation inlined into
+// the loop, all three compiled here with the same flags. Every repetition
+// times the three loops one after the other (in a rotating order), so that a
+// change of clock speed or a neighbour's load falls on all of them alike.
+//
+//   varnolo_bench_loops            the tables (Markdown), medians of 15 repetitions
+//   varnolo_bench_loops --check    each loop once; the three libraries must agree
+
+#include "linearr3.h"
+#include "linearr4.h"
+
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include <Eigen/Dense>
+#include <Eigen/Geometry>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+constexpr std::size_t kItems = 4096;
+constexpr int kRepetitions = 15;
+constexpr int kLibraries = 3;
+const char* const kLibraryNames[kLibraries] = {"Varnolo", "GLM", "Eigen"};
+
+// splitmix64, uniform in [-1, 1): the same inputs on every machine.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : state_(seed) {}
+    double next()
+    {
+        state_ += 0x9E3779B97F4A7C15ull;
+        std::uint64_t z = state_;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        return static_cast<double>(z >> 11) * 0x1.0p-52 - 1.0;
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+// The inputs as plain doubles; matrices column by column, affine maps as the
+// 3x4 matrix column by column. Matrices get n added to the diagonal, so
+// inverses and solves stay finite.
+struct Inputs {
+    std::vector<double> mat4A, mat4B, mat3A, mat3B, affineA, affineB;
+    std::vector<double> vec4, vec3A, vec3B, axis, angle, fromUnit, toUnit;
+};
+
+void appendMatrix(Random& random, std::vector<double>& out, int n)
+{
+    for (int column = 0; column < n; ++column) {
+        for (int row = 0; row < n; ++row) {
+            out.push_back(random.next() + (row == column ? n : 0.0));
+        }
+    }
+}
+
+void unitVector(Random& random, double (&v)[3])
+{
+    double normSq;
+    do {
+        for (double& c : v) {
+            c = random.next();
+        }
+        normSq = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+    } while (normSq < 0.01 || normSq > 1.0);
+    const double norm = std::sqrt(normSq);
+    for (double& c : v) {
+        c /= norm;
+    }
+}
+
+Inputs makeInputs()
+{
+    Random random(20261224);
+    Inputs in;
+    for (std::size_t i = 0; i < kItems; ++i) {
+        appendMatrix(random, in.mat4A, 4);
+        appendMatrix(random, in.mat4B, 4);
+        appendMatrix(random, in.mat3A, 3);
+        appendMatrix(random, in.mat3B, 3);
+        for (std::vector<double>* affine : {&in.affineA, &in.affineB}) {
+            appendMatrix(random, *affine, 3);
+            for (int k = 0; k < 3; ++k) {
+                affine->push_back(10.0 * random.next());
+            }
+        }
+        for (int k = 0; k < 4; ++k) {
+            in.vec4.push_back(random.next());
+        }
+        for (int k = 0; k < 3; ++k) {
+            in.vec3A.push_back(random.next());
+            in.vec3B.push_back(random.next());
+        }
+        double u[3];
+        unitVector(random, u);
+        in.axis.insert(in.axis.end(), u, u + 3);
+        in.angle.push_back(3.0 * random.next());
+        // Away from parallel and opposite, so every library takes its general path.
+        double from[3], to[3], dot;
+        do {
+            unitVector(random, from);
+            unitVector(random, to);
+            dot = from[0] * to[0] + from[1] * to[1] + from[2] * to[2];
+        } while (dot > 0.99 || dot < -0.99);
+        in.fromUnit.insert(in.fromUnit.end(), from, from + 3);
+        in.toUnit.insert(in.toUnit.end(), to, to + 3);
+    }
+    return in;
+}
+
+const Inputs& inputs()
+{
+    static const Inputs in = makeInputs();
+    return in;
+}
+
+// The loops. Each instance is a function of its own that the optimiser sees
+// whole, with the operation inlined into it, and that nothing folds away:
+// inputs and outputs are reached through pointers it is given.
+template <class In, class Out, class Op>
+__attribute__((noinline)) void loop1(const In* in, Out* out, std::size_t n, Op op)
+{
+    for (std::size_t k = 0; k < n; ++k) {
+        out[k] = op(in[k]);
+    }
+}
+
+template <class InA, class InB, class Out, class Op>
+__attribute__((noinline)) void loop2(const InA* a, const InB* b, Out* out, std::size_t n, Op op)
+{
+    for (std::size_t k = 0; k < n; ++k) {
+        out[k] = op(a[k], b[k]);
+    }
+}
+
+// Values in a fixed order for the agreement check: vectors by component,
+// matrices column by column, affine maps as their 3x4 matrix column by column.
+using Values = std::vector<double>;
+
+void put(Values& r, double v)
+{
+    r.push_back(v);
+}
+void put(Values& r, const VectorR3& v)
+{
+    r.insert(r.end(), {v.x, v.y, v.z});
+}
+void put(Values& r, const VectorR4& v)
+{
+    r.insert(r.end(), {v.x, v.y, v.z, v.w});
+}
+void put(Values& r, const Matrix3x3& m)
+{
+    r.insert(r.end(), &m.m11, &m.m11 + 9);
+}
+void put(Values& r, const Matrix4x4& m)
+{
+    r.insert(r.end(), &m.m11, &m.m11 + 16);
+}
+void put(Values& r, const AffineMapR3& a)
+{
+    r.insert(r.end(),
+             {a.m11, a.m21, a.m31, a.m12, a.m22, a.m32, a.m13, a.m23, a.m33, a.m14, a.m24, a.m34});
+}
+template <int C, int R> void put(Values& r, const glm::mat<C, R, double>& m)
+{
+    for (int column = 0; column < C; ++column) {
+        for (int row = 0; row < R; ++row) {
+            r.push_back(m[column][row]);
+        }
+    }
+}
+template <int N> void put(Values& r, const glm::vec<N, double>& v)
+{
+    for (int k = 0; k < N; ++k) {
+        r.push_back(v[k]);
+    }
+}
+template <class Derived> void put(Values& r, const Eigen::MatrixBase<Derived>& m)
+{
+    for (Eigen::Index column = 0; column < m.cols(); ++column) {
+        for (Eigen::Index row = 0; row < m.rows(); ++row) {
+            r.push_back(m(row, column));
+        }
+    }
+}
+void put(Values& r, const Eigen::Affine3d& a)
+{
+    put(r, a.matrix().topRows<3>());
+}
+
+template <class T> Values valuesOf(const std::vector<T>& out)
+{
+    Values r;
+    for (const T& item : out) {
+        put(r, item);
+    }
+    return r;
+}
+
+// What a batch costs at the least, per item, for the floor beside its time.
+struct Cost {
+    double multiplies, adds, roots, divides, bytes;
+};
+
+struct Row {
+    std::string title;
+    std::function<void()> run[kLibraries];
+    std::function<Values()> values[kLibraries];
+    bool batch = false;
+    Cost cost{};
+    std::function<void()> copy; // moves the batch's bytes and nothing else
+};
+
+std::vector<Row>& rows()
+{
+    static std::vector<Row> all;
+    return all;
+}
+
+// Registers a row whose three loops write into out (one vector per library).
+template <class OutV, class OutG, class OutE>
+Row& addRow(const std::string& title, std::vector<OutV>& outV, std::vector<OutG>& outG,
+            std::vector<OutE>& outE, std::function<void()> v, std::function<void()> g,
+            std::function<void()> e)
+{
+    Row row;
+    row.title = title;
+    row.run[0] = std::move(v);
+    row.run[1] = std::move(g);
+    row.run[2] = std::move(e);
+    row.values[0] = [&outV] { return valuesOf(outV); };
+    row.values[1] = [&outG] { return valuesOf(outG); };
+    row.values[2] = [&outE] { return valuesOf(outE); };
+    rows().push_back(std::move(row));
+    return rows().back();
+}
+
+// Each library's inputs in its own types, and its outputs.
+struct VarnoloData {
+    std::vector<LinearMapR4> mat4A, mat4B, mat4Out;
+    std::vector<LinearMapR3> mat3A, mat3B, mat3Out;
+    std::vector<RotationMapR3> rotationOut;
+    std::vector<AffineMapR3> affineA, affineB, affineOut;
+    std::vector<VectorR4> vec4, vec4Out;
+    std::vector<VectorR3> vec3A, vec3B, axis, fromUnit, toUnit, vec3Out;
+    std::vector<double> angle, scalarOut;
+};
+
+struct GlmData {
+    std::vector<glm::dmat4> mat4A, mat4B, mat4Out, affineA, affineB, affineOut;
+    std::vector<glm::dmat3> mat3A, mat3B, mat3Out;
+    std::vector<glm::dvec4> vec4, vec4Out;
+    std::vector<glm::dvec3> vec3A, vec3B, axis, fromUnit, toUnit, vec3Out;
+    std::vector<double> angle, scalarOut;
+};
+
+struct EigenData {
+    std::vector<Eigen::Matrix4d> mat4A, mat4B, mat4Out;
+    std::vector<Eigen::Matrix3d> mat3A, mat3B, mat3Out;
+    std::vector<Eigen::Affine3d> affineA, affineB, affineOut;
+    std::vector<Eigen::Vector4d> vec4, vec4Out;
+    std::vector<Eigen::Vector3d> vec3A, vec3B, axis, fromUnit, toUnit, vec3Out;
+    std::vector<double> angle, scalarOut;
+};
+
+VectorR3 varnoloVec3(const std::vector<double>& d, std::size_t i)
+{
+    return VectorR3(d[3 * i], d[3 * i + 1], d[3 * i + 2]);
+}
+
+VarnoloData makeVarnolo(const Inputs& in)
+{
+    VarnoloData d;
+    for (std::size_t i = 0; i < kItems; ++i) {
+        const double* a = &in.mat4A[16 * i];
+        const double* b = &in.mat4B[16 * i];
+        d.mat4A.emplace_back(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10],
+                             a[11], a[12], a[13], a[14], a[15]);
+        d.mat4B.emplace_back(b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10],
+                             b[11], b[12], b[13], b[14], b[15]);
+        const double* c = &in.mat3A[9 * i];
+        const double* e = &in.mat3B[9 * i];
+        d.mat3A.emplace_back(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8]);
+        d.mat3B.emplace_back(e[0], e[1], e[2], e[3], e[4], e[5], e[6], e[7], e[8]);
+        const double* f = &in.affineA[12 * i];
+        const double* g = &in.affineB[12 * i];
+        d.affineA.emplace_back(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10],
+                               f[11]);
+        d.affineB.emplace_back(g[0], g[1], g[2], g[3], g[4], g[5], g[6], g[7], g[8], g[9], g[10],
+                               g[11]);
+        d.vec4.emplace_back(in.vec4[4 * i], in.vec4[4 * i + 1], in.vec4[4 * i + 2],
+                            in.vec4[4 * i + 3]);
+        d.vec3A.push_back(varnoloVec3(in.vec3A, i));
+        d.vec3B.push_back(varnoloVec3(in.vec3B, i));
+        d.axis.push_back(varnoloVec3(in.axis, i));
+        d.fromUnit.push_back(varnoloVec3(in.fromUnit, i));
+        d.toUnit.push_back(varnoloVec3(in.toUnit, i));
+    }
+    d.angle = in.angle;
+    d.mat4Out.resize(kItems);
+    d.mat3Out.resize(kItems);
+    d.rotationOut.resize(kItems);
+    d.affineOut = d.affineA;
+    d.vec4Out.resize(kItems);
+    d.vec3Out.resize(kItems);
+    d.scalarOut.resize(kItems);
+    return d;
+}
+
+glm::dvec3 glmVec3(const std::vector<double>& d, std::size_t i)
+{
+    return glm::dvec3(d[3 * i], d[3 * i + 1], d[3 * i + 2]);
+}
+
+// GLM has no affine type: a dmat4 with the last row (0, 0, 0, 1).
+glm::dmat4 glmAffine(const std::vector<double>& d, std::size_t i)
+{
+    glm::dmat4 a(1.0);
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 3; ++row) {
+            a[column][row] = d[12 * i + 3 * column + row];
+        }
+    }
+    return a;
+}
+
+GlmData makeGlm(const Inputs& in)
+{
+    GlmData d;
+    for (std::size_t i = 0; i < kItems; ++i) {
+        d.mat4A.push_back(glm::make_mat4(&in.mat4A[16 * i]));
+        d.mat4B.push_back(glm::make_mat4(&in.mat4B[16 * i]));
+        d.mat3A.push_back(glm::make_mat3(&in.mat3A[9 * i]));
+        d.mat3B.push_back(glm::make_mat3(&in.mat3B[9 * i]));
+        d.affineA.push_back(glmAffine(in.affineA, i));
+        d.affineB.push_back(glmAffine(in.affineB, i));
+        d.vec4.emplace_back(in.vec4[4 * i], in.vec4[4 * i + 1], in.vec4[4 * i + 2],
+                            in.vec4[4 * i + 3]);
+        d.vec3A.push_back(glmVec3(in.vec3A, i));
+        d.vec3B.push_back(glmVec3(in.vec3B, i));
+        d.axis.push_back(glmVec3(in.axis, i));
+        d.fromUnit.push_back(glmVec3(in.fromUnit, i));
+        d.toUnit.push_back(glmVec3(in.toUnit, i));
+    }
+    d.angle = in.angle;
+    d.mat4Out.resize(kItems);
+    d.affineOut.resize(kItems);
+    d.mat3Out.resize(kItems);
+    d.vec4Out.resize(kItems);
+    d.vec3Out.resize(kItems);
+    d.scalarOut.resize(kItems);
+    return d;
+}
+
+Eigen::Vector3d eigenVec3(const std::vector<double>& d, std::size_t i)
+{
+    return Eigen::Vector3d(d[3 * i], d[3 * i + 1], d[3 * i + 2]);
+}
+
+Eigen::Affine3d eigenAffine(const std::vector<double>& d, std::size_t i)
+{
+    Eigen::Affine3d a;
+    a.matrix().setIdentity();
+    a.matrix().topRows<3>() = Eigen::Map<const Eigen::Matrix<double, 3, 4>>(&d[12 * i]);
+    return a;
+}
+
+EigenData makeEigen(const Inputs& in)
+{
+    EigenData d;
+    for (std::size_t i = 0; i < kItems; ++i) {
+        d.mat4A.push_back(Eigen::Map<const Eigen::Matrix4d>(&in.mat4A[16 * i]));
+        d.mat4B.push_back(Eigen::Map<const Eigen::Matrix4d>(&in.mat4B[16 * i]));
+        d.mat3A.push_back(Eigen::Map<const Eigen::Matrix3d>(&in.mat3A[9 * i]));
+        d.mat3B.push_back(Eigen::Map<const Eigen::Matrix3d>(&in.mat3B[9 * i]));
+        d.affineA.push_back(eigenAffine(in.affineA, i));
+        d.affineB.push_back(eigenAffine(in.affineB, i));
+        d.vec4.push_back(Eigen::Map<const Eigen::Vector4d>(&in.vec4[4 * i]));
+        d.vec3A.push_back(eigenVec3(in.vec3A, i));
+        d.vec3B.push_back(eigenVec3(in.vec3B, i));
+        d.axis.push_back(eigenVec3(in.axis, i));
+        d.fromUnit.push_back(eigenVec3(in.fromUnit, i));
+        d.toUnit.push_back(eigenVec3(in.toUnit, i));
+    }
+    d.angle = in.angle;
+    d.mat4Out.resize(kItems);
+    d.mat3Out.resize(kItems);
+    d.affineOut.resize(kItems);
+    d.vec4Out.resize(kItems);
+    d.vec3Out.resize(kItems);
+    d.scalarOut.resize(kItems);
+    return d;
+}
+
+void registerRows(VarnoloData& v, GlmData& g, EigenData& e)
+{
+    const std::size_t n = kItems;
+
+    addRow(
+        "4x4 product as a value", v.mat4Out, g.mat4Out, e.mat4Out,
+        [&] {
+            loop2(v.mat4A.data(), v.mat4B.data(), v.mat4Out.data(), n,
+                  [](const LinearMapR4& a, const LinearMapR4& b) {
+                      LinearMapR4 c = a;
+                      c *= b;
+                      return c;
+                  });
+        },
+        [&] {
+            loop2(g.mat4A.data(), g.mat4B.data(), g.mat4Out.data(), n,
+                  [](const glm::dmat4& a, const glm::dmat4& b) { return a * b; });
+        },
+        [&] {
+            loop2(e.mat4A.data(), e.mat4B.data(), e.mat4Out.data(), n,
+                  [](const Eigen::Matrix4d& a, const Eigen::Matrix4d& b) -> Eigen::Matrix4d {
+                      return a * b;
+                  });
+        });
+
+    addRow(
+        "4x4 determinant", v.scalarOut, g.scalarOut, e.scalarOut,
+        [&] {
+            loop1(v.mat4A.data(), v.scalarOut.data(), n,
+                  [](const LinearMapR4& a) { return a.Determinant(); });
+        },
+        [&] {
+            loop1(g.mat4A.data(), g.scalarOut.data(), n,
+                  [](const glm::dmat4& a) { return glm::determinant(a); });
+        },
+        [&] {
+            loop1(e.mat4A.data(), e.scalarOut.data(), n,
+                  [](const Eigen::Matrix4d& a) { return a.determinant(); });
+        });
+
+    addRow(
+        "cross product of 3D vectors", v.vec3Out, g.vec3Out, e.vec3Out,
+        [&] {
+            loop2(v.vec3A.data(), v.vec3B.data(), v.vec3Out.data(), n,
+                  [](const VectorR3& a, const VectorR3& b) {
+                      VectorR3 c = a;
+                      c *= b;
+                      return c;
+                  });
+        },
+        [&] {
+            loop2(g.vec3A.data(), g.vec3B.data(), g.vec3Out.data(), n,
+                  [](const glm::dvec3& a, const glm::dvec3& b) { return glm::cross(a, b); });
+        },
+        [&] {
+            loop2(e.vec3A.data(), e.vec3B.data(), e.vec3Out.data(), n,
+                  [](const Eigen::Vector3d& a, const Eigen::Vector3d& b) -> Eigen::Vector3d {
+                      return a.cross(b);
+                  });
+        });
+
+    addRow(
+        "4x4 map times a 4D vector", v.vec4Out, g.vec4Out, e.vec4Out,
+        [&] {
+            const LinearMapR4 m = v.mat4A[0];
+            loop1(v.vec4.data(), v.vec4Out.data(), n, [m](const VectorR4& x) { return m * x; });
+        },
+        [&] {
+            const glm::dmat4 m = g.mat4A[0];
+            loop1(g.vec4.data(), g.vec4Out.data(), n, [m](const glm::dvec4& x) { return m * x; });
+        },
+        [&] {
+            const Eigen::Matrix4d m = e.mat4A[0];
+            loop1(e.vec4.data(), e.vec4Out.data(), n,
+                  [m](const Eigen::Vector4d& x) -> Eigen::Vector4d { return m * x; });
+        });
+
+    addRow(
+        "3x3 product", v.mat3Out, g.mat3Out, e.mat3Out,
+        [&] {
+            loop2(v.mat3A.data(), v.mat3B.data(), v.mat3Out.data(), n,
+                  [](const LinearMapR3& a, const LinearMapR3& b) { return a * b; });
+        },
+        [&] {
+            loop2(g.mat3A.data(), g.mat3B.data(), g.mat3Out.data(), n,
+                  [](const glm::dmat3& a, const glm::dmat3& b) { return a * b; });
+        },
+        [&] {
+            loop2(e.mat3A.data(), e.mat3B.data(), e.mat3Out.data(), n,
+                  [](const Eigen::Matrix3d& a, const Eigen::Matrix3d& b) -> Eigen::Matrix3d {
+                      return a * b;
+                  });
+        });
+
+    addRow(
+        "3x3 inverse", v.mat3Out, g.mat3Out, e.mat3Out,
+        [&] {
+            loop1(v.mat3A.data(), v.mat3Out.data(), n,
+                  [](const LinearMapR3& a) { return a.Inverse(); });
+        },
+        [&] {
+            loop1(g.mat3A.data(), g.mat3Out.data(), n,
+                  [](const glm::dmat3& a) { return glm::inverse(a); });
+        },
+        [&] {
+            loop1(e.mat3A.data(), e.mat3Out.data(), n,
+                  [](const Eigen::Matrix3d& a) -> Eigen::Matrix3d { return a.inverse(); });
+        });
+
+    addRow(
+        "rotation from a unit axis and an angle", v.rotationOut, g.mat3Out, e.mat3Out,
+        [&] {
+            loop2(v.axis.data(), v.angle.data(), v.rotationOut.data(), n,
+                  [](const VectorR3& u, double theta) { return RotationAxisAngle(theta, u); });
+        },
+        [&] {
+            loop2(g.axis.data(), g.angle.data(), g.mat3Out.data(), n,
+                  [](const glm::dvec3& u, double theta) {
+                      return glm::mat3_cast(glm::angleAxis(theta, u));
+                  });
+        },
+        [&] {
+            loop2(e.axis.data(), e.angle.data(), e.mat3Out.data(), n,
+                  [](const Eigen::Vector3d& u, double theta) -> Eigen::Matrix3d {
+                      return Eigen::AngleAxisd(theta, u).toRotationMatrix();
+                  });
+        });
+
+    addRow(
+        "rotation taking one vector to another", v.rotationOut, g.mat3Out, e.mat3Out,
+        [&] {
+            loop2(v.fromUnit.data(), v.toUnit.data(), v.rotationOut.data(), n,
+                  [](const VectorR3& a, const VectorR3& b) { return RotateToMap(a, b); });
+        },
+        [&] {
+            loop2(g.fromUnit.data(), g.toUnit.data(), g.mat3Out.data(), n,
+                  [](const glm::dvec3& a, const glm::dvec3& b) {
+                      return glm::mat3_cast(glm::rotation(a, b));
+                  });
+        },
+        [&] {
+            loop2(e.fromUnit.data(), e.toUnit.data(), e.mat3Out.data(), n,
+                  [](const Eigen::Vector3d& a, const Eigen::Vector3d& b) -> Eigen::Matrix3d {
+                      return Eigen::Quaterniond::FromTwoVectors(a, b).toRotationMatrix();
+                  });
+        });
+
+    addRow(
+        "3x3 determinant", v.scalarOut, g.scalarOut, e.scalarOut,
+        [&] {
+            loop1(v.mat3A.data(), v.scalarOut.data(), n,
+                  [](const LinearMapR3& a) { return a.Determinant(); });
+        },
+        [&] {
+            loop1(g.mat3A.data(), g.scalarOut.data(), n,
+                  [](const glm::dmat3& a) { return glm::determinant(a); });
+        },
+        [&] {
+            loop1(e.mat3A.data(), e.scalarOut.data(), n,
+                  [](const Eigen::Matrix3d& a) { return a.determinant(); });
+        });
+
+    addRow(
+        "4x4 inverse", v.mat4Out, g.mat4Out, e.mat4Out,
+        [&] {
+            loop1(v.mat4A.data(), v.mat4Out.data(), n,
+                  [](const LinearMapR4& a) { return a.Inverse(); });
+        },
+        [&] {
+            loop1(g.mat4A.data(), g.mat4Out.data(), n,
+                  [](const glm::dmat4& a) { return glm::inverse(a); });
+        },
+        [&] {
+            loop1(e.mat4A.data(), e.mat4Out.data(), n,
+                  [](const Eigen::Matrix4d& a) -> Eigen::Matrix4d { return a.inverse(); });
+        });
+
+    addRow(
+        "3x3 solve", v.vec3Out, g.vec3Out, e.vec3Out,
+        [&] {
+            loop2(v.mat3A.data(), v.vec3A.data(), v.vec3Out.data(), n,
+                  [](const LinearMapR3& a, const VectorR3& b) { return a.Solve(b); });
+        },
+        [&] {
+            loop2(g.mat3A.data(), g.vec3A.data(), g.vec3Out.data(), n,
+                  [](const glm::dmat3& a, const glm::dvec3& b) { return glm::inverse(a) * b; });
+        },
+        [&] {
+            loop2(e.mat3A.data(), e.vec3A.data(), e.vec3Out.data(), n,
+                  [](const Eigen::Matrix3d& a, const Eigen::Vector3d& b) -> Eigen::Vector3d {
+                      return a.inverse() * b;
+                  });
+        });
+
+    addRow(
+        "dot product of 3D vectors", v.scalarOut, g.scalarOut, e.scalarOut,
+        [&] {
+            loop2(v.vec3A.data(), v.vec3B.data(), v.scalarOut.data(), n,
+                  [](const VectorR3& a, const VectorR3& b) { return a ^ b; });
+        },
+        [&] {
+            loop2(g.vec3A.data(), g.vec3B.data(), g.scalarOut.data(), n,
+                  [](const glm::dvec3& a, const glm::dvec3& b) { return glm::dot(a, b); });
+        },
+        [&] {
+            loop2(e.vec3A.data(), e.vec3B.data(), e.scalarOut.data(), n,
+                  [](const Eigen::Vector3d& a, const Eigen::Vector3d& b) { return a.dot(b); });
+        });
+
+    addRow(
+        "normalise 3D vectors", v.vec3Out, g.vec3Out, e.vec3Out,
+        [&] {
+            loop1(v.vec3A.data(), v.vec3Out.data(), n, [](const VectorR3& a) {
+                VectorR3 c = a;
+                return c.Normalize();
+            });
+        },
+        [&] {
+            loop1(g.vec3A.data(), g.vec3Out.data(), n,
+                  [](const glm::dvec3& a) { return glm::normalize(a); });
+        },
+        [&] {
+            loop1(e.vec3A.data(), e.vec3Out.data(), n,
+                  [](const Eigen::Vector3d& a) -> Eigen::Vector3d { return a.normalized(); });
+        });
+
+    Row& compose = addRow(
+        "affine composition", v.affineOut, g.affineOut, e.affineOut,
+        [&] {
+            loop2(v.affineA.data(), v.affineB.data(), v.affineOut.data(), n,
+                  [](const AffineMapR3& a, const AffineMapR3& b) { return a * b; });
+        },
+        [&] {
+            loop2(g.affineA.data(), g.affineB.data(), g.affineOut.data(), n,
+                  [](const glm::dmat4& a, const glm::dmat4& b) { return a * b; });
+        },
+        [&] {
+            loop2(e.affineA.data(), e.affineB.data(), e.affineOut.data(), n,
+                  [](const Eigen::Affine3d& a, const Eigen::Affine3d& b) -> Eigen::Affine3d {
+                      return a * b;
+                  });
+        });
+    // GLM's affine maps are dmat4: compare their 3x4 part.
+    compose.values[1] = [&g] {
+        Values r;
+        for (const glm::dmat4& m : g.affineOut) {
+            put(r, glm::dmat4x3(m));
+        }
+        return r;
+    };
+}
+
+double nowNs()
+{
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double, std::nano>(Clock::now().time_since_epoch()).count();
+}
+
+// Nanoseconds per call of work, over enough calls to last about 200 µs.
+double timeNs(const std::function<void()>& work, int calls)
+{
+    const double start = nowNs();
+    for (int k = 0; k < calls; ++k) {
+        work();
+    }
+    return (nowNs() - start) / calls;
+}
+
+int callsFor(const std::function<void()>& work)
+{
+    work();
+    const double once = timeNs(work, 1);
+    return std::max(1, static_cast<int>(200e3 / std::max(once, 1.0)));
+}
+
+double median(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+// The machine's arithmetic rates in the widest vectors the batch forms use
+// here, measured on eight independent chains each (so that throughput, not
+// latency, bounds them): multiplies and adds in equal numbers, square roots,
+// divides. Every chain keeps its value, so no denormal or overflow slows it,
+// and passes through an empty asm each step, so that none is folded.
+struct Rates {
+    const char* width = "none";
+    double mulAddsPerNs = 0.0, rootsPerNs = 0.0, dividesPerNs = 0.0;
+};
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+// Eight independent chains, each in its own register (the empty asm keeps it
+// there and keeps the compiler from folding the chain).
+#define BENCH_EIGHT(step) step(0) step(1) step(2) step(3) step(4) step(5) step(6) step(7)
+
+#define BENCH_RATE_KERNELS(suffix, attributes, V)                                                  \
+    attributes double mulAdds##suffix(double one, double zero, long steps)                         \
+    {                                                                                              \
+        using Vec = V;                                                                             \
+        BENCH_EIGHT(BENCH_DECLARE_PAIR)                                                            \
+        const Vec f = Vec{} + one, z = Vec{} + zero;                                               \
+        for (long s = 0; s < steps; ++s) {                                                         \
+            BENCH_EIGHT(BENCH_MUL_ADD)                                                             \
+        }                                                                                          \
+        return (m0 + a0 + m7 + a7)[0];                                                             \
+    }                                                                                              \
+    attributes double roots##suffix(double one, long steps)                                        \
+    {                                                                                              \
+        using Vec = V;                                                                             \
+        BENCH_EIGHT(BENCH_DECLARE_ONE)                                                             \
+        for (long s = 0; s < steps; ++s) {                                                         \
+            BENCH_EIGHT(BENCH_ROOT)                                                                \
+        }                                                                                          \
+        return (r0 + r7)[0];                                                                       \
+    }                                                                                              \
+    attributes double divides##suffix(double one, long steps)                                      \
+    {                                                                                              \
+        using Vec = V;                                                                             \
+        BENCH_EIGHT(BENCH_DECLARE_ONE)                                                             \
+        const Vec d = Vec{} + one;                                                                 \
+        for (long s = 0; s < steps; ++s) {                                                         \
+            BENCH_EIGHT(BENCH_DIVIDE)                                                              \
+        }                                                                                          \
+        return (r0 + r7)[0];                                                                       \
+    }
+
+// The vector types of <immintrin.h> are GNU vectors: a scalar operand is
+// spread over every lane, and the operators work lane by lane.
+#define BENCH_DECLARE_PAIR(j) Vec m##j = Vec{} + (1.0 + j), a##j = Vec{} + (2.0 + j);
+#define BENCH_DECLARE_ONE(j) Vec r##j = Vec{} + (one + j);
+#define BENCH_MUL_ADD(j)                                                                           \
+    m##j = m##j * f;                                                                               \
+    a##j = a##j + z;                                                                               \
+    __asm__ volatile("" : "+v"(m##j), "+v"(a##j));
+#define BENCH_ROOT(j)                                                                              \
+    r##j = BENCH_SQRT(r##j);                                                                       \
+    __asm__ volatile("" : "+v"(r##j));
+#define BENCH_DIVIDE(j)                                                                            \
+    r##j = r##j / d;                                                                               \
+    __asm__ volatile("" : "+v"(r##j));
+// BENCH_SQRT is the square root of the width being instantiated.
+#define BENCH_SQRT _mm_sqrt_pd
+BENCH_RATE_KERNELS(Sse2, __attribute__((noinline)), __m128d)
+#undef BENCH_SQRT
+#define BENCH_SQRT _mm256_sqrt_pd
+BENCH_RATE_KERNELS(Avx2, __attribute__((noinline, target("avx2"))), __m256d)
+#undef BENCH_SQRT
+// With its own lanes as the source of the unmasked result: g++ warns about
+// the undefined source _mm512_sqrt_pd passes.
+#define BENCH_SQRT(x) _mm512_mask_sqrt_pd(x, 0xFF, x)
+BENCH_RATE_KERNELS(Avx512, __attribute__((noinline, target("avx512f"))), __m512d)
+#undef BENCH_SQRT
+
+// Read at run time, so that no kernel's chains can be folded.
+volatile double gOne = 1.0;
+volatile double gZero = 0.0;
+
+// The best of fifteen runs: the rate the machine can reach.
+template <class Kernel> double perNs(int lanes, double operationsPerStep, Kernel kernel)
+{
+    const long steps = 100000;
+    double best = 0.0;
+    for (int k = 0; k < kRepetitions; ++k) {
+        const double start = nowNs();
+        volatile double sink = kernel(steps);
+        (void)sink;
+        best = std::max(best, lanes * operationsPerStep * steps / (nowNs() - start));
+    }
+    return best;
+}
+
+Rates measureRates()
+{
+    Rates r;
+    const double one = gOne, zero = gZero;
+    if (__builtin_cpu_supports("avx512f")) {
+        r.width = "AVX-512 (8 lanes)";
+        r.mulAddsPerNs = perNs(8, 16, [=](long s) { return mulAddsAvx512(one, zero, s); });
+        r.rootsPerNs = perNs(8, 8, [=](long s) { return rootsAvx512(one, s); });
+        r.dividesPerNs = perNs(8, 8, [=](long s) { return dividesAvx512(one, s); });
+    } else if (__builtin_cpu_supports("avx2")) {
+        r.width = "AVX2 (4 lanes)";
+        r.mulAddsPerNs = perNs(4, 16, [=](long s) { return mulAddsAvx2(one, zero, s); });
+        r.rootsPerNs = perNs(4, 8, [=](long s) { return rootsAvx2(one, s); });
+        r.dividesPerNs = perNs(4, 8, [=](long s) { return dividesAvx2(one, s); });
+    } else {
+        r.width = "SSE2 (2 lanes)";
+        r.mulAddsPerNs = perNs(2, 16, [=](long s) { return mulAddsSse2(one, zero, s); });
+        r.rootsPerNs = perNs(2, 8, [=](long s) { return rootsSse2(one, s); });
+        r.dividesPerNs = perNs(2, 8, [=](long s) { return dividesSse2(one, s); });
+    }
+    return r;
+}
+#else
+Rates measureRates()
+{
+    return Rates{};
+}
+#endif
+
+// The least time per item: the arithmetic at the measured rates (square
+// roots and divides share one unit, multiplies and adds the others), or
+// moving the bytes as fast as memcpy moves them, whichever takes longer.
+struct Floor {
+    double ns;
+    bool memoryBound;
+};
+
+Floor floorOf(const Row& row, const Rates& rates, double copyNs)
+{
+    const Cost& c = row.cost;
+    double arithmetic = 0.0;
+    if (rates.mulAddsPerNs > 0.0) {
+        arithmetic = std::max((c.multiplies + c.adds) / rates.mulAddsPerNs,
+                              c.roots / rates.rootsPerNs + c.divides / rates.dividesPerNs);
+    }
+    const double memory = copyNs / kItems;
+    return Floor{std::max(arithmetic, memory), memory >= arithmetic};
+}
+
+bool agree(const Values& expected, const Values& actual)
+{
+    if (expected.size() != actual.size() || expected.empty()) {
+        return false;
+    }
+    double scale = 1.0;
+    for (double x : expected) {
+        scale = std::max(scale, std::fabs(x));
+    }
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        if (!(std::fabs(expected[k] - actual[k]) <= 1e-12 * scale)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Each loop once; the libraries round in different orders (and GLM and Eigen
+// build rotations through quaternions), so agreement is to 1e-12 of the
+// largest value, far below any mistake in a row.
+int check()
+{
+    int failures = 0;
+    for (Row& row : rows()) {
+        Values values[kLibraries];
+        for (int lib = 0; lib < kLibraries; ++lib) {
+            row.run[lib]();
+            values[lib] = row.values[lib]();
+        }
+        for (int lib = 1; lib < kLibraries; ++lib) {
+            if (!agree(values[0], values[lib])) {
+                std::printf("%s: %s disagrees with Varnolo\n", row.title.c_str(),
+                            kLibraryNames[lib]);
+                ++failures;
+            }
+        }
+    }
+    std::printf("%zu rows, %d disagreements\n", rows().size(), failures);
+    return failures == 0 ? 0 : 1;
+}
+
+void report()
+{
+    const Rates rates = measureRates();
+    std::vector<double> ns[kLibraries];
+    std::vector<double> copyNs;
+    for (Row& row : rows()) {
+        const int calls = callsFor(row.run[0]);
+        std::vector<double> samples[kLibraries];
+        std::vector<double> copies;
+        for (int rep = 0; rep < kRepetitions; ++rep) {
+            for (int turn = 0; turn < kLibraries; ++turn) {
+                const int lib = (rep + turn) % kLibraries;
+                samples[lib].push_back(timeNs(row.run[lib], calls) / kItems);
+            }
+            if (row.copy) {
+                copies.push_back(timeNs(row.copy, calls));
+            }
+        }
+        for (int lib = 0; lib < kLibraries; ++lib) {
+            ns[lib].push_back(median(samples[lib]));
+        }
+        copyNs.push_back(copies.empty() ? 0.0 : median(copies));
+    }
+
+    std::printf("(ns per item, median of %d repetitions over arrays of %zu)\n\n", kRepetitions,
+                kItems);
+    std::printf("| operation | Varnolo | GLM | Eigen | Varnolo / faster peer |\n");
+    std::printf("| --- | ---: | ---: | ---: | ---: |\n");
+    for (std::size_t r = 0; r < rows().size(); ++r) {
+        if (rows()[r].batch) {
+            continue;
+        }
+        const double best = std::min(ns[1][r], ns[2][r]);
+        std::printf("| %s | %.2f | %.2f | %.2f | %.2f |\n", rows()[r].title.c_str(), ns[0][r],
+                    ns[1][r], ns[2][r], ns[0][r] / best);
+    }
+
+    std::printf("\nBatch forms against the peers' loops, and the floor: the larger of the "
+                "arithmetic at the rates measured here in %s vectors (%.1f multiplies or adds, "
+                "%.2f square roots, %.2f divides per ns) and the time memcpy takes to move the "
+                "batch's bytes (read and written).\n\n",
+                rates.width, rates.mulAddsPerNs, rates.rootsPerNs, rates.dividesPerNs);
+    std::printf("| batch | Varnolo | GLM | Eigen | Varnolo / faster peer | floor | bound by | "
+                "Varnolo / floor |\n");
+    std::printf("| --- | ---: | ---: | ---: | ---: | ---: | --- | ---: |\n");
+    for (std::size_t r = 0; r < rows().size(); ++r) {
+        const Row& row = rows()[r];
+        if (!row.batch) {
+            continue;
+        }
+        const double best = std::min(ns[1][r], ns[2][r]);
+        const Floor f = floorOf(row, rates, copyNs[r]);
+        char bound[160];
+        if (f.memoryBound) {
+            std::snprintf(bound, sizeof bound, "memory: %.0f bytes", row.cost.bytes);
+        } else if (row.cost.roots > 0.0) {
+            std::snprintf(bound, sizeof bound, "arithmetic: %.0f square root, %.0f divide",
+                          row.cost.roots, row.cost.divides);
+        } else {
+            std::snprintf(bound, sizeof bound, "arithmetic: %.0f multiplies, %.0f adds",
+                          row.cost.multiplies, row.cost.adds);
+        }
+        std::printf("| %s | %.2f | %.2f | %.2f | %.2f | %.2f | %s | %.2f |\n", row.title.c_str(),
+                    ns[0][r], ns[1][r], ns[2][r], ns[0][r] / best, f.ns, bound, ns[0][r] / f.ns);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    VarnoloData v = makeVarnolo(inputs());
+    GlmData g = makeGlm(inputs());
+    EigenData e = makeEigen(inputs());
+    registerRows(v, g, e);
+    if (argc > 1 && std::string(argv[1]) == "--check") {
+        return check();
+    }
+    report();
+    return 0;
+}
