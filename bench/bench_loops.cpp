@@ -423,11 +423,7 @@ void registerRows(VarnoloData& v, GlmData& g, EigenData& e)
         "4x4 product as a value", v.mat4Out, g.mat4Out, e.mat4Out,
         [&] {
             loop2(v.mat4A.data(), v.mat4B.data(), v.mat4Out.data(), n,
-                  [](const LinearMapR4& a, const LinearMapR4& b) {
-                      LinearMapR4 c = a;
-                      c *= b;
-                      return c;
-                  });
+                  [](const LinearMapR4& a, const LinearMapR4& b) { return a * b; });
         },
         [&] {
             loop2(g.mat4A.data(), g.mat4B.data(), g.mat4Out.data(), n,
