@@ -35,6 +35,7 @@ Record allLines()
     addScalarCases(r);
     addR3Cases(r);
     addR4Cases(r);
+    addLoopCases(r);
     addDocumentedCases(r);
     return r;
 }

@@ -1,0 +1,182 @@
+// The inline operations inside loops over arrays, as a program writes them:
+// built with the program's flags, such a loop is vectorised across
+// iterations (and at -O3 -march=native into AVX-512), which the one-call
+// cases elsewhere never are. Every element must have the bits of the single
+// operation on it.
+
+#include "cases.h"
+
+#include "inputs.h"
+
+#include <vector>
+
+namespace {
+
+// Past a whole number of eight-lane vectors, so that the vectorised body, its
+// remainder and any peeled iterations all run.
+const int kItems = 67;
+
+VectorR3 vector3(Inputs& in)
+{
+    const double x = in.any();
+    const double y = in.any();
+    const double z = in.any();
+    return VectorR3(x, y, z);
+}
+
+VectorR4 vector4(Inputs& in)
+{
+    const double x = in.any();
+    const double y = in.any();
+    const double z = in.any();
+    const double w = in.any();
+    return VectorR4(x, y, z, w);
+}
+
+LinearMapR3 map3(Inputs& in)
+{
+    double e[9];
+    for (double& x : e) {
+        x = in.finite();
+    }
+    return LinearMapR3(e[0], e[1], e[2], e[3], e[4], e[5], e[6], e[7], e[8]);
+}
+
+LinearMapR4 map4(Inputs& in)
+{
+    double e[16];
+    for (double& x : e) {
+        x = in.finite();
+    }
+    return LinearMapR4(e[0], e[1], e[2], e[3], e[4], e[5], e[6], e[7], e[8], e[9], e[10], e[11],
+                       e[12], e[13], e[14], e[15]);
+}
+
+AffineMapR3 affine(Inputs& in)
+{
+    double e[12];
+    for (double& x : e) {
+        x = in.finite();
+    }
+    return AffineMapR3(e[0], e[1], e[2], e[3], e[4], e[5], e[6], e[7], e[8], e[9], e[10], e[11]);
+}
+
+template <class T> std::vector<T> arrayOf(Inputs& in, T (*draw)(Inputs&))
+{
+    std::vector<T> items;
+    for (int k = 0; k < kItems; ++k) {
+        items.push_back(draw(in));
+    }
+    return items;
+}
+
+// The loops, each a function of its own: out[k] = op(a[k], b[k]).
+template <class A, class B, class Out, class Op>
+__attribute__((noinline)) void loop(const A* a, const B* b, Out* out, int n, Op op)
+{
+    for (int k = 0; k < n; ++k) {
+        out[k] = op(a[k], b[k]);
+    }
+}
+
+template <class A, class B, class Out, class Op>
+void record(Record& out, const char* name, const std::vector<A>& a, const std::vector<B>& b, Op op)
+{
+    std::vector<Out> results(a.size());
+    loop(a.data(), b.data(), results.data(), static_cast<int>(a.size()), op);
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        out.line(name, static_cast<int>(k), fields(a[k], b[k]), fields(results[k]));
+    }
+}
+
+// The same for an operation of one operand.
+template <class A, class Out, class Op>
+void recordUnary(Record& out, const char* name, const std::vector<A>& a, Op op)
+{
+    std::vector<Out> results(a.size());
+    loop(a.data(), a.data(), results.data(), static_cast<int>(a.size()),
+         [op](const A& x, const A&) { return op(x); });
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        out.line(name, static_cast<int>(k), fields(a[k]), fields(results[k]));
+    }
+}
+
+// The same with one operand shared by every element, held in a local as a
+// program holds its transform.
+template <class M, class B, class Out, class Op>
+void recordShared(Record& out, const char* name, const M& m, const std::vector<B>& b, Op op)
+{
+    std::vector<Out> results(b.size());
+    const M local = m;
+    loop(b.data(), b.data(), results.data(), static_cast<int>(b.size()),
+         [local, op](const B& x, const B&) { return op(local, x); });
+    for (std::size_t k = 0; k < b.size(); ++k) {
+        out.line(name, static_cast<int>(k), fields(m, b[k]), fields(results[k]));
+    }
+}
+
+} // namespace
+
+void addLoopCases(Record& out)
+{
+    Inputs in("loops");
+    const std::vector<VectorR3> u = arrayOf(in, vector3);
+    const std::vector<VectorR3> v = arrayOf(in, vector3);
+    const std::vector<VectorR4> p = arrayOf(in, vector4);
+    const std::vector<VectorR4> q = arrayOf(in, vector4);
+    const std::vector<LinearMapR3> a = arrayOf(in, map3);
+    const std::vector<LinearMapR3> b = arrayOf(in, map3);
+    const std::vector<LinearMapR4> c = arrayOf(in, map4);
+    const std::vector<AffineMapR3> t = arrayOf(in, affine);
+
+    using V3 = VectorR3;
+    using V4 = VectorR4;
+    using M3 = LinearMapR3;
+    using M4 = LinearMapR4;
+    record<V3, V3, double>(out, "loop of VectorR3 ^", u, v,
+                           [](const V3& x, const V3& y) { return x ^ y; });
+    record<V3, V3, V3>(out, "loop of Cross(VectorR3,VectorR3)", u, v,
+                       [](const V3& x, const V3& y) { return Cross(x, y); });
+    record<V3, V3, V3>(out, "loop of VectorR3 *= VectorR3", u, v, [](const V3& x, const V3& y) {
+        V3 r = x;
+        r *= y;
+        return r;
+    });
+    recordUnary<V3, double>(out, "loop of VectorR3::NormSq", u,
+                            [](const V3& x) { return x.NormSq(); });
+    recordUnary<V3, V3>(out, "loop of VectorR3::Normalize", u, [](const V3& x) {
+        V3 r = x;
+        return r.Normalize();
+    });
+    recordUnary<M3, double>(out, "loop of Matrix3x3::Determinant", a,
+                            [](const M3& m) { return m.Determinant(); });
+    record<M3, V3, V3>(out, "loop of LinearMapR3 * VectorR3", a, u,
+                       [](const M3& m, const V3& x) { return m * x; });
+    record<M3, V3, V3>(out, "loop of TransposeTimes(LinearMapR3,VectorR3)", a, u,
+                       [](const M3& m, const V3& x) { return TransposeTimes(m, x); });
+    record<M3, M3, M3>(out, "loop of LinearMapR3 * LinearMapR3", a, b,
+                       [](const M3& x, const M3& y) { return x * y; });
+    recordUnary<M3, M3>(out, "loop of LinearMapR3::Inverse", a,
+                        [](const M3& m) { return m.Inverse(); });
+    record<M3, V3, V3>(out, "loop of LinearMapR3::Solve", a, u,
+                       [](const M3& m, const V3& x) { return m.Solve(x); });
+    record<AffineMapR3, V3, V3>(out, "loop of AffineMapR3 * VectorR3", t, u,
+                                [](const AffineMapR3& m, const V3& x) { return m * x; });
+    record<AffineMapR3, V3, V3>(
+        out, "loop of AffineMapR3::TransformDirection", t, u,
+        [](const AffineMapR3& m, const V3& x) { return m.TransformDirection(x); });
+    record<V4, V4, double>(out, "loop of VectorR4 ^", p, q,
+                           [](const V4& x, const V4& y) { return x ^ y; });
+    recordUnary<V4, double>(out, "loop of VectorR4::NormSq", p,
+                            [](const V4& x) { return x.NormSq(); });
+    recordUnary<M4, double>(out, "loop of LinearMapR4::Determinant", c,
+                            [](const M4& m) { return m.Determinant(); });
+    record<M4, V4, V4>(out, "loop of LinearMapR4 * VectorR4", c, p,
+                       [](const M4& m, const V4& x) { return m * x; });
+    recordShared<M4, V4, V4>(out, "loop of one LinearMapR4 * VectorR4", c[0], p,
+                             [](const M4& m, const V4& x) { return m * x; });
+    recordShared<M3, V3, V3>(out, "loop of one LinearMapR3 * VectorR3", a[0], u,
+                             [](const M3& m, const V3& x) { return m * x; });
+    recordShared<AffineMapR3, V3, V3>(out, "loop of one AffineMapR3 * VectorR3", t[0], u,
+                                      [](const AffineMapR3& m, const V3& x) { return m * x; });
+}
