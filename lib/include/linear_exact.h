@@ -3,14 +3,23 @@
 // The one helper that lets the library's headers sum products inline.
 //
 // Inline code is compiled with the including program's flags, and those may
-// fuse a·b + c into a single rounding (g++ with -march=native or on aarch64,
-// clang's default contraction), which would change the last bit of results
-// that the library fixes. An empty asm statement that claims to modify the
-// product hides it from the compiler: the product is rounded on its own
-// before any add or subtract sees it, whatever the flags, and nothing is
-// emitted for the asm itself. On other targets, and with compilers without
-// GNU asm, a volatile round trip does the same at the cost of a store and a
-// load.
+// fuse a·b + c into a single rounding (g++ with -mfma or -march=native, and
+// on aarch64 always; clang with its default contraction; -ffp-contract=fast,
+// under which clang also ignores `#pragma clang fp contract(off)`), which
+// would change the last bit of results that the library fixes.
+//
+// Where the target has no fused instruction (x86 without FMA or FMA4) no
+// compiler can fuse anything, so product is the plain product.
+//
+// Elsewhere product(a, b) is (a·b)·unity, where unity is 1.0 read from the
+// compiled library, a value the including program's compiler cannot know.
+// The product a·b feeds only that multiply, so it is rounded on its own;
+// the multiply by unity may be fused into the sum that follows, but
+// t·1 + c rounded once is t + c rounded once, bit for bit, so fusing it
+// changes nothing. Unlike an asm statement on each product, this leaves the
+// code open to the vectoriser: a loop around it is vectorised as any other.
+// It costs one multiply per product where the compiler does not fuse, and
+// nothing where it does.
 //
 // Two builds of the including program cannot keep the bits, and say so here:
 // - x87 arithmetic (i386 without SSE2 maths) keeps intermediates in 80 bits
@@ -36,23 +45,28 @@
 
 namespace linear_exact {
 
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__FMA__) && !defined(__FMA4__) &&       \
+    !defined(__FP_FAST_FMA)
+#define LINEAR_EXACT_PLAIN_PRODUCTS 1
+#else
+#define LINEAR_EXACT_PLAIN_PRODUCTS 0
+#endif
+
+#if !LINEAR_EXACT_PLAIN_PRODUCTS
+// Exactly 1.0; defined in the library so that no including program sees its value.
+extern const double unity;
+#endif
+
 inline double product(double a, double b)
 {
-    double p = a * b;
-#if defined(__GNUC__) && defined(__x86_64__)
-    // Any vector register: with AVX-512 "x" would exclude xmm16 to xmm31 and
-    // cost two moves per product.
-    __asm__("" : "+v"(p));
-#elif defined(__GNUC__) && defined(__aarch64__)
-    __asm__("" : "+w"(p));
+#if LINEAR_EXACT_PLAIN_PRODUCTS
+    return a * b;
 #else
-    volatile double rounded = p;
-    p = rounded;
+    return (a * b) * unity;
 #endif
-    return p;
 }
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__aarch64__))
+#if defined(__GNUC__)
 #define LINEAR_EXACT_HAVE_PAIRS 1
 
 // Two doubles in one vector register. A multiply or add in a lane rounds
@@ -71,13 +85,11 @@ inline Pair pairAt(const double* p)
 // Lane by lane a·b, each product rounded on its own, as above.
 inline Pair product(Pair a, Pair b)
 {
-    Pair p = a * b;
-#if defined(__x86_64__)
-    __asm__("" : "+v"(p));
+#if LINEAR_EXACT_PLAIN_PRODUCTS
+    return a * b;
 #else
-    __asm__("" : "+w"(p));
+    return (a * b) * unity;
 #endif
-    return p;
 }
 #else
 #define LINEAR_EXACT_HAVE_PAIRS 0
