@@ -241,13 +241,27 @@ public:
     Matrix3x3() = default;
     // The entries in column order: a1..a3 are column 1, a4..a6 column 2, a7..a9 column 3.
     Matrix3x3(double a1, double a2, double a3, double a4, double a5, double a6, double a7,
-              double a8, double a9);
+              double a8, double a9)
+        : m11(a1), m21(a2), m31(a3), m12(a4), m22(a5), m32(a6), m13(a7), m23(a8), m33(a9)
+    {
+    }
 
     // The same as the nine-entry constructor.
     void Set(double a1, double a2, double a3, double a4, double a5, double a6, double a7, double a8,
-             double a9);
-    void SetZero();
-    void SetIdentity();
+             double a9)
+    {
+        m11 = a1;
+        m21 = a2;
+        m31 = a3;
+        m12 = a4;
+        m22 = a5;
+        m32 = a6;
+        m13 = a7;
+        m23 = a8;
+        m33 = a9;
+    }
+    void SetZero() { Set(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0); }
+    void SetIdentity() { Set(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0); }
 
     // Writes the nine entries to out[0..8] in column order, rounded to float:
     // the layout glUniformMatrix3fv takes with transpose false. Values beyond
@@ -305,13 +319,16 @@ std::ostream& operator<<(std::ostream& os, const Matrix3x3& M);
 // The general 3x3 map. Default-constructed it is the zero map.
 class LinearMapR3 : public Matrix3x3 {
 public:
-    LinearMapR3();
+    LinearMapR3() : Matrix3x3(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0) {}
     LinearMapR3(double a1, double a2, double a3, double a4, double a5, double a6, double a7,
-                double a8, double a9);
+                double a8, double a9)
+        : Matrix3x3(a1, a2, a3, a4, a5, a6, a7, a8, a9)
+    {
+    }
     // Copies the nine entries of any 3x3 map, for instance to invert a rotation
     // map with the general arithmetic. Explicit, so that a rotation map never
     // silently becomes a general one in a product.
-    explicit LinearMapR3(const Matrix3x3& A);
+    explicit LinearMapR3(const Matrix3x3& A) : Matrix3x3(A) {}
 
     // None of the inverses tests for a singular map: it gives infinite or NaN entries.
 
@@ -350,8 +367,78 @@ public:
     VectorR3 Solve(const VectorR3& v) const;
 };
 
-// A·B (B applied first).
-LinearMapR3 operator*(const LinearMapR3& A, const LinearMapR3& B);
+namespace linear_exact {
+
+// A·B: entry (i, j) is (a_i1·b_1j + a_i2·b_2j) + a_i3·b_3j. All nine are
+// formed before the result is built, so either operand may receive it.
+template <class Map> inline Map mapProduct(const Matrix3x3& A, const Matrix3x3& B)
+{
+    return Map((product(A.m11, B.m11) + product(A.m12, B.m21)) + product(A.m13, B.m31),
+               (product(A.m21, B.m11) + product(A.m22, B.m21)) + product(A.m23, B.m31),
+               (product(A.m31, B.m11) + product(A.m32, B.m21)) + product(A.m33, B.m31),
+               (product(A.m11, B.m12) + product(A.m12, B.m22)) + product(A.m13, B.m32),
+               (product(A.m21, B.m12) + product(A.m22, B.m22)) + product(A.m23, B.m32),
+               (product(A.m31, B.m12) + product(A.m32, B.m22)) + product(A.m33, B.m32),
+               (product(A.m11, B.m13) + product(A.m12, B.m23)) + product(A.m13, B.m33),
+               (product(A.m21, B.m13) + product(A.m22, B.m23)) + product(A.m23, B.m33),
+               (product(A.m31, B.m13) + product(A.m32, B.m23)) + product(A.m33, B.m33));
+}
+
+} // namespace linear_exact
+
+// A·B (B applied first): entry (i, j) is (a_i1·b_1j + a_i2·b_2j) + a_i3·b_3j.
+// A = A * A and A = A * B are the products.
+inline LinearMapR3 operator*(const LinearMapR3& A, const LinearMapR3& B)
+{
+    return linear_exact::mapProduct<LinearMapR3>(A, B);
+}
+
+// The inverse by cofactors: C11 = m22·m33 - m23·m32, C12 = m31·m23 - m21·m33,
+// C13 = m21·m32 - m31·m22, det = (m11·C11 + m12·C12) + m13·C13, r = 1/det,
+// and every entry its cofactor of the transpose times r.
+inline LinearMapR3 LinearMapR3::Inverse() const
+{
+    using linear_exact::product;
+    const double C11 = product(m22, m33) - product(m23, m32);
+    const double C12 = product(m31, m23) - product(m21, m33);
+    const double C13 = product(m21, m32) - product(m31, m22);
+    const double det = (product(m11, C11) + product(m12, C12)) + product(m13, C13);
+    const double r = 1.0 / det;
+    return LinearMapR3(
+        C11 * r, C12 * r, C13 * r, (product(m32, m13) - product(m12, m33)) * r,
+        (product(m11, m33) - product(m31, m13)) * r, (product(m31, m12) - product(m11, m32)) * r,
+        (product(m12, m23) - product(m22, m13)) * r, (product(m21, m13) - product(m11, m23)) * r,
+        (product(m11, m22) - product(m21, m12)) * r);
+}
+
+inline LinearMapR3& LinearMapR3::Invert()
+{
+    // Every value is computed from the old entries before any is written.
+    *this = Inverse();
+    return *this;
+}
+
+// The adjugate a_ij (the cofactors of the transpose), det = (m11·a11 +
+// m12·a21) + m13·a31, r = 1/det; component i is ((v.x·a_i1 + v.y·a_i2) +
+// v.z·a_i3)·r.
+inline VectorR3 LinearMapR3::Solve(const VectorR3& v) const
+{
+    using linear_exact::product;
+    const double a11 = product(m22, m33) - product(m23, m32);
+    const double a12 = product(m32, m13) - product(m12, m33);
+    const double a13 = product(m12, m23) - product(m22, m13);
+    const double a21 = product(m31, m23) - product(m21, m33);
+    const double a22 = product(m11, m33) - product(m31, m13);
+    const double a23 = product(m21, m13) - product(m11, m23);
+    const double a31 = product(m21, m32) - product(m31, m22);
+    const double a32 = product(m31, m12) - product(m11, m32);
+    const double a33 = product(m11, m22) - product(m21, m12);
+    const double det = (product(m11, a11) + product(m12, a21)) + product(m13, a31);
+    const double r = 1.0 / det;
+    return VectorR3(((product(v.x, a11) + product(v.y, a12)) + product(v.z, a13)) * r,
+                    ((product(v.x, a21) + product(v.y, a22)) + product(v.z, a23)) * r,
+                    ((product(v.x, a31) + product(v.y, a32)) + product(v.z, a33)) * r);
+}
 
 // A 3x3 map meant to hold a rotation (orthonormal columns, determinant +1).
 // Default-constructed it is the identity. Nothing enforces the invariant.
@@ -359,9 +446,12 @@ class RotationMapR3 : public Matrix3x3 {
 public:
     static const RotationMapR3 Identity;
 
-    RotationMapR3();
+    RotationMapR3() : Matrix3x3(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0) {}
     RotationMapR3(double a1, double a2, double a3, double a4, double a5, double a6, double a7,
-                  double a8, double a9);
+                  double a8, double a9)
+        : Matrix3x3(a1, a2, a3, a4, a5, a6, a7, a8, a9)
+    {
+    }
 
     // Becomes the rotation about the unit axis u through theta radians,
     // right-handed; returns the map. Asserts |u.NormSq() - 1| < 2e-6 (line 775).
@@ -390,7 +480,10 @@ public:
 };
 
 // A·B, as for the general maps.
-RotationMapR3 operator*(const RotationMapR3& A, const RotationMapR3& B);
+inline RotationMapR3 operator*(const RotationMapR3& A, const RotationMapR3& B)
+{
+    return linear_exact::mapProduct<RotationMapR3>(A, B);
+}
 
 // The rotation about the unit axis u through theta.
 RotationMapR3 RotationAxisAngle(double theta, const VectorR3& u);

@@ -137,33 +137,6 @@ VectorR3 scaledNearUnit(const VectorR3& v)
     return VectorR3(std::ldexp(v.x, -e), std::ldexp(v.y, -e), std::ldexp(v.z, -e));
 }
 
-// A·B: entry (i, j) = (A.m_i1·B.m_1j + A.m_i2·B.m_2j) + A.m_i3·B.m_3j, rows 1
-// and 2 of each column in lanes. All nine are formed before the result is
-// built, so either operand may receive it.
-template <class Map>
-inline Map productOf(const Matrix3x3& A, const Matrix3x3& B)
-{
-    const Lanes a1{A.m11, A.m21};
-    const Lanes a2{A.m12, A.m22};
-    const Lanes a3{A.m13, A.m23};
-    const Lanes c1 = (a1 * B.m11 + a2 * B.m21) + a3 * B.m31;
-    const Lanes c2 = (a1 * B.m12 + a2 * B.m22) + a3 * B.m32;
-    const Lanes c3 = (a1 * B.m13 + a2 * B.m23) + a3 * B.m33;
-    return Map(c1[0], c1[1], (A.m31 * B.m11 + A.m32 * B.m21) + A.m33 * B.m31,
-               c2[0], c2[1], (A.m31 * B.m12 + A.m32 * B.m22) + A.m33 * B.m32,
-               c3[0], c3[1], (A.m31 * B.m13 + A.m32 * B.m23) + A.m33 * B.m33);
-}
-
-LINEAR_LANE_CLONES LinearMapR3 linearProduct(const LinearMapR3& A, const LinearMapR3& B)
-{
-    return productOf<LinearMapR3>(A, B);
-}
-
-LINEAR_LANE_CLONES RotationMapR3 rotationProduct(const RotationMapR3& A, const RotationMapR3& B)
-{
-    return productOf<RotationMapR3>(A, B);
-}
-
 // A∘B row by row, in lanes over the columns: (m_i1, m_i2) and (m_i3, m_i4) of
 // the result, from the rows of B (stored by rows, so a row's entries sit side
 // by side). Lane m_i4 then adds A.m_i4; its partner adds -0.0, which leaves
@@ -265,34 +238,6 @@ std::ostream& operator<<(std::ostream& os, const VectorR3& v)
     return os << "<" << v.x << "," << v.y << "," << v.z << ">";
 }
 
-Matrix3x3::Matrix3x3(double a1, double a2, double a3, double a4, double a5, double a6,
-                     double a7, double a8, double a9)
-{
-    Set(a1, a2, a3, a4, a5, a6, a7, a8, a9);
-}
-
-void Matrix3x3::Set(double a1, double a2, double a3, double a4, double a5, double a6,
-                    double a7, double a8, double a9)
-{
-    m11 = a1; m21 = a2; m31 = a3;
-    m12 = a4; m22 = a5; m32 = a6;
-    m13 = a7; m23 = a8; m33 = a9;
-}
-
-void Matrix3x3::SetZero()
-{
-    m11 = m21 = m31 = 0.0;
-    m12 = m22 = m32 = 0.0;
-    m13 = m23 = m33 = 0.0;
-}
-
-void Matrix3x3::SetIdentity()
-{
-    m11 = 1.0; m21 = 0.0; m31 = 0.0;
-    m12 = 0.0; m22 = 1.0; m32 = 0.0;
-    m13 = 0.0; m23 = 0.0; m33 = 1.0;
-}
-
 void Matrix3x3::operator*=(const Matrix3x3& B)
 {
     double a1 = m11, a2 = m12, a3 = m13;
@@ -384,47 +329,6 @@ std::ostream& operator<<(std::ostream& os, const Matrix3x3& M)
     os << " <" << M.m21 << ", " << M.m22 << ", " << M.m23 << ">\n";
     os << " <" << M.m31 << ", " << M.m32 << ", " << M.m33 << ">\n";
     return os;
-}
-
-LinearMapR3::LinearMapR3()
-{
-    SetZero();
-}
-
-LinearMapR3::LinearMapR3(double a1, double a2, double a3, double a4, double a5, double a6,
-                         double a7, double a8, double a9)
-    : Matrix3x3(a1, a2, a3, a4, a5, a6, a7, a8, a9)
-{
-}
-
-LinearMapR3::LinearMapR3(const Matrix3x3& A) : Matrix3x3(A) {}
-
-LinearMapR3 operator*(const LinearMapR3& A, const LinearMapR3& B)
-{
-    return linearProduct(A, B);
-}
-
-LinearMapR3 LinearMapR3::Inverse() const
-{
-    const double C11 = m22 * m33 - m23 * m32;
-    const double C12 = m31 * m23 - m21 * m33;
-    const double C13 = m21 * m32 - m31 * m22;
-    const double det = (m11 * C11 + m12 * C12) + m13 * C13;
-    const double r = 1.0 / det;
-    return LinearMapR3(C11 * r, C12 * r, C13 * r,
-                       (m32 * m13 - m12 * m33) * r,
-                       (m11 * m33 - m31 * m13) * r,
-                       (m31 * m12 - m11 * m32) * r,
-                       (m12 * m23 - m22 * m13) * r,
-                       (m21 * m13 - m11 * m23) * r,
-                       (m11 * m22 - m21 * m12) * r);
-}
-
-LinearMapR3& LinearMapR3::Invert()
-{
-    // Every value is computed from the old entries before any is written.
-    *this = Inverse();
-    return *this;
 }
 
 void LinearMapR3::InverseSymmetric(LinearMapR3& out) const
@@ -550,41 +454,7 @@ LinearMapR3& LinearMapR3::InvertPositiveSemidefinite()
     return *this;
 }
 
-VectorR3 LinearMapR3::Solve(const VectorR3& v) const
-{
-    const double a11 = m22 * m33 - m23 * m32;
-    const double a12 = m32 * m13 - m12 * m33;
-    const double a13 = m12 * m23 - m22 * m13;
-    const double a21 = m31 * m23 - m21 * m33;
-    const double a22 = m11 * m33 - m31 * m13;
-    const double a23 = m21 * m13 - m11 * m23;
-    const double a31 = m21 * m32 - m31 * m22;
-    const double a32 = m31 * m12 - m11 * m32;
-    const double a33 = m11 * m22 - m21 * m12;
-    const double det = (m11 * a11 + m12 * a21) + m13 * a31;
-    const double r = 1.0 / det;
-    return VectorR3(((v.x * a11 + v.y * a12) + v.z * a13) * r,
-                    ((v.x * a21 + v.y * a22) + v.z * a23) * r,
-                    ((v.x * a31 + v.y * a32) + v.z * a33) * r);
-}
-
 const RotationMapR3 RotationMapR3::Identity;
-
-RotationMapR3::RotationMapR3()
-{
-    SetIdentity();
-}
-
-RotationMapR3::RotationMapR3(double a1, double a2, double a3, double a4, double a5, double a6,
-                             double a7, double a8, double a9)
-    : Matrix3x3(a1, a2, a3, a4, a5, a6, a7, a8, a9)
-{
-}
-
-RotationMapR3 operator*(const RotationMapR3& A, const RotationMapR3& B)
-{
-    return rotationProduct(A, B);
-}
 
 RotationMapR3& RotationMapR3::SetRotate(const VectorR3& u, double theta)
 {
