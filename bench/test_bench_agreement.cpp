@@ -49,7 +49,7 @@ void expectSameResults(const bench::Results& expected, const bench::Results& act
 
 class BenchAgreement : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(BenchAgreement, PeersComputeWhatTheLibraryComputes)
+TEST_P(BenchAgreement, PeersAgree)
 {
     const bench::Results varnolo = bench::varnoloResults(GetParam());
     ASSERT_FALSE(varnolo.empty());
@@ -60,7 +60,7 @@ TEST_P(BenchAgreement, PeersComputeWhatTheLibraryComputes)
     expectSameResults(varnolo, bench::eigenResults(GetParam()), "Eigen");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRow, BenchAgreement, ::testing::ValuesIn(bench::rows()),
+INSTANTIATE_TEST_SUITE_P(Row, BenchAgreement, ::testing::ValuesIn(bench::rows()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              return info.param;
                          });

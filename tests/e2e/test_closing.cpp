@@ -28,7 +28,7 @@ std::string caseName(const ::testing::TestParamInfo<KeyCase>& info)
 
 class CloseKey : public ::testing::TestWithParam<KeyCase> {};
 
-TEST_P(CloseKey, EndsTheProgramWithStatusZero)
+TEST_P(CloseKey, ExitsZero)
 {
     DemoSession session;
     ASSERT_TRUE(session.waitForScene(800, 600));
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, CloseKey,
 
 class OtherKey : public ::testing::TestWithParam<KeyCase> {};
 
-TEST_P(OtherKey, LeavesTheProgramRunningAndDrawing)
+TEST_P(OtherKey, KeepsRunning)
 {
     DemoSession session;
     ASSERT_TRUE(session.waitForScene(800, 600));
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"ControlC", {{XK_Control_L, XK_c}}}),
     caseName);
 
-TEST(WindowClose, DeleteWindowMessageEndsTheProgramWithStatusZero)
+TEST(WindowClose, DeleteMessageExitsZero)
 {
     DemoSession session;
     ASSERT_TRUE(session.waitForScene(800, 600));

@@ -25,7 +25,7 @@ void expectCleanExitOnEscape(DemoSession& session)
 
 class Resize : public ::testing::TestWithParam<WindowSize> {};
 
-TEST_P(Resize, RedrawsTheWholeSquareCentredAndUndistorted)
+TEST_P(Resize, SquareUndistorted)
 {
     DemoSession session;
     ASSERT_TRUE(session.waitForScene(800, 600));

@@ -25,7 +25,7 @@ void expectLog(const std::string& logAndLineEnd, const char* what)
 
 } // namespace
 
-TEST(ShaderRefusal, PrintsCompileAndLinkLogsThenDrawingErrorsAndStillClosesOnEscape)
+TEST(ShaderRefusal, LogsErrorsAndStillCloses)
 {
     DemoSession session(refusingContext);
     ASSERT_TRUE(session.focusWindow());

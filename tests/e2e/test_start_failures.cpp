@@ -31,9 +31,9 @@ std::string caseName(const ::testing::TestParamInfo<FailureCase>& info)
 
 } // namespace
 
-class WindowCreationFailure : public ::testing::TestWithParam<FailureCase> {};
+class NoWindow : public ::testing::TestWithParam<FailureCase> {};
 
-TEST_P(WindowCreationFailure, ReportsTheCauseAndExitsWithStatus255)
+TEST_P(NoWindow, Exits255)
 {
     std::optional<XvfbServer> server;
     std::optional<std::string> display;
@@ -51,7 +51,7 @@ TEST_P(WindowCreationFailure, ReportsTheCauseAndExitsWithStatus255)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Displays, WindowCreationFailure,
+    Displays, NoWindow,
     ::testing::Values(FailureCase{"NoDisplay",
                                   false,
                                   {},
@@ -96,9 +96,9 @@ std::string reportedVersion(const std::string& output)
 
 } // namespace
 
-class ContextWithoutOpenGl3Functions : public ::testing::TestWithParam<OldContextCase> {};
+class NoGl3Functions : public ::testing::TestWithParam<OldContextCase> {};
 
-TEST_P(ContextWithoutOpenGl3Functions, SaysWhatIsMissingAfterTheReportAndExitsWithStatus255)
+TEST_P(NoGl3Functions, NamesThem)
 {
     XvfbServer server;
     DemoProcess demo(server.displayName(),
@@ -122,7 +122,7 @@ TEST_P(ContextWithoutOpenGl3Functions, SaysWhatIsMissingAfterTheReportAndExitsWi
 // Mesa's 2.1 and 3.0 contexts offer vertex-array objects through an
 // extension, so only the 3.0 and 3.1 functions are missing.
 INSTANTIATE_TEST_SUITE_P(
-    OldVersions, ContextWithoutOpenGl3Functions,
+    OldVersions, NoGl3Functions,
     ::testing::Values(OldContextCase{"OpenGl21", "2.1", "glClearBufferfv, glPrimitiveRestartIndex"},
                       OldContextCase{"OpenGl30", "3.0", "glPrimitiveRestartIndex"}),
     oldContextName);

@@ -3,7 +3,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-TEST(HealthyRun, PrintsOnlyTheReportLinesAndExitsZeroOnEscape)
+TEST(HealthyRun, ReportOnlyAndExitZero)
 {
     DemoSession session;
     ASSERT_TRUE(session.waitForScene(800, 600));
@@ -19,7 +19,7 @@ TEST(HealthyRun, PrintsOnlyTheReportLinesAndExitsZeroOnEscape)
     EXPECT_EQ(session.demo.standardError(), "");
 }
 
-TEST(StartupWindow, IsTheOnlyTopLevelWindowTitledVarnoloAt800By600)
+TEST(StartupWindow, OnlyVarnoloWindowAt800By600)
 {
     DemoSession session;
     ASSERT_TRUE(session.x.waitUntilViewable(session.window, windowTimeout));

@@ -123,7 +123,7 @@ constexpr bool residentSizeTellsLeaks = true;
 
 } // namespace
 
-TEST(Stress, SurvivesABurstOfResizesAndKeysWithoutErrorsOrGrowth)
+TEST(Stress, SurvivesResizeAndKeyBurst)
 {
     constexpr int burstLength = 500;
     constexpr unsigned warmUpSeed = 1;

@@ -68,7 +68,7 @@ void driveAndClose(DemoSession& session)
 
 } // namespace
 
-TEST(Memcheck, ResizingTypingAndClosingTouchNoBadMemoryInTheProjectsCode)
+TEST(Memcheck, NoBadMemoryInProjectCode)
 {
     const RemovedAtEnd xml(makeTempFile("varnolo-memcheck-"));
     const auto start = std::chrono::steady_clock::now();

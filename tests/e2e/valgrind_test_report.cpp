@@ -62,7 +62,7 @@ void PrintTo(const BlameCase& c, std::ostream* out)
 
 class Blame : public ::testing::TestWithParam<BlameCase> {};
 
-TEST_P(Blame, FollowsTheInnermostFrameOutsideTheRuntime)
+TEST_P(Blame, Innermost)
 {
     const auto errors = parseMemcheckXml(log(GetParam().error));
     ASSERT_TRUE(errors);
@@ -75,7 +75,7 @@ TEST_P(Blame, FollowsTheInnermostFrameOutsideTheRuntime)
 INSTANTIATE_TEST_SUITE_P(
     Stacks, Blame,
     ::testing::Values(
-        BlameCase{"UninitialisedTestInTheProgram",
+        BlameCase{"UninitTestInProgram",
                   error("UninitCondition",
                         "<what>Conditional jump</what>" +
                             stack(resizeFrame + frame(glfw, "glfwWaitEvents") + mainFrame)),
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                             stack(frame("/elsewhere/varnolo_copy", "Matrix4x4::CopyToFloats",
                                         root + "/lib/src", "linearr4.cpp", 7))),
                   true, true},
-        BlameCase{"ReadThroughMemcpyCalledByTheProgram",
+        BlameCase{"MemcpyCalledByProgram",
                   error("InvalidRead", "<what>Invalid read of size 4</what>" +
                                            stack(frame(preload, "memcpy") + frame(libc, "_IO_x") +
                                                  drawFrame + mainFrame)),
@@ -95,14 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
                   error("UninitCondition", "<what>Conditional jump</what>" +
                                                stack(mesaFrames + drawFrame + mainFrame)),
                   false, true},
-        BlameCase{"InsideMesaPastABlockTheProgramAllocated",
+        BlameCase{"MesaPastProgramBlock",
                   error("InvalidRead",
                         "<what>Invalid read of size 4</what>" + stack(mesaFrames) +
                             "<auxwhat>Address 0x10 is 0 bytes after a block of size 64 "
                             "alloc'd</auxwhat>" +
                             stack(frame(preload, "operator new[](unsigned long)") + drawFrame)),
                   true, true},
-        BlameCase{"UninitialisedValueCreatedOnTheProgramsStack",
+        BlameCase{"UninitOnProgramStack",
                   error("UninitValue", "<what>Use of uninitialised value of size 8</what>" +
                                            stack(mesaFrames) +
                                            "<auxwhat>Uninitialised value was created by a stack "
@@ -119,14 +119,14 @@ INSTANTIATE_TEST_SUITE_P(
             error("InvalidWrite", "<what>Invalid write of size 16</what>" +
                                       stack("<frame><ip>0x5A0F000</ip></frame>\n" + mesaFrames)),
             false, false},
-        BlameCase{"AToolsSourcesAreNotTheProgram",
+        BlameCase{"ToolSourcesNotProgram",
                   error("InvalidRead",
                         "<what>Invalid read of size 1</what>" +
                             stack(frame("/build/tools/x", "f", root + "/tools", "startup.cpp", 3))),
                   false, false}),
     [](const ::testing::TestParamInfo<BlameCase>& info) { return std::string(info.param.name); });
 
-TEST(MemcheckXml, ReadsKindTextsAndFramesWithTheirEntities)
+TEST(MemcheckXml, ReadsKindsTextsFrames)
 {
     const std::string read =
         error("InvalidRead",

@@ -79,14 +79,14 @@ TEST(AffineMapR3Storage, LinearPartByRowsThenTranslation)
     }
 }
 
-TEST(AffineMapR3Storage, SetLinearPartTakesColumnsAndKeepsTheTranslation)
+TEST(AffineMapR3Storage, SetLinearPartKeepsTranslation)
 {
     AffineMapR3 a(0, 0, 0, 0, 0, 0, 0, 0, 0, -0.0, 11, 12);
     a.SetLinearPart(1, 2, 3, 4, 5, 6, 7, 8, 9);
     expectSameAffine(a, AffineMapR3(1, 2, 3, 4, 5, 6, 7, 8, 9, -0.0, 11, 12));
 }
 
-TEST(AffineMapR3Text, RowsWithTheTranslationAfterASemicolon)
+TEST(AffineMapR3Text, TranslationAfterSemicolon)
 {
     EXPECT_EQ(text(AffineMapR3(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12)),
               " <1, 4, 7; 10>\n <2, 5, 8; 11>\n <3, 6, 9; 12>\n");
@@ -97,7 +97,7 @@ TEST(AffineMapR3Text, RowsWithTheTranslationAfterASemicolon)
                         " <0.00, 0.00, 1.00; 1000.00>\n");
 }
 
-TEST(AffineMapR3Compose, TranslationsFollowTheOrderOfApplication)
+TEST(AffineMapR3Compose, TranslationsInApplyOrder)
 {
     const AffineMapR3 A = affineFromRows(1, 0, 0, 1, 0, 1, 0, 2, 0, 0, 1, 3);
     const AffineMapR3 B = affineFromRows(0, 1, 0, 10, 1, 0, 0, 0, 0, 0, 1, 0);
@@ -105,7 +105,7 @@ TEST(AffineMapR3Compose, TranslationsFollowTheOrderOfApplication)
     expectSameAffine(B * A, affineFromRows(0, 1, 0, 12, 1, 0, 0, 1, 0, 0, 1, 3));
 }
 
-TEST(AffineMapR3Compose, SumsLeftToRightWithTheTranslationLast)
+TEST(AffineMapR3Compose, SumsInOrderTranslationLast)
 {
     const AffineMapR3 expectedAB =
         affineFromRows(0.05500000000000002, 0.4600000000000001, -0.15500000000000003,
@@ -128,7 +128,7 @@ TEST(AffineMapR3Compose, SumsLeftToRightWithTheTranslationLast)
                                     1.0350000000000001, -3.225));
 }
 
-TEST(AffineMapR3Compose, InPlaceAgreesWithTheProductAndActsAsComposition)
+TEST(AffineMapR3Compose, InPlaceMatchesProduct)
 {
     r3test::Random random(4242);
     for (int i = 0; i < 200; ++i) {
@@ -161,7 +161,7 @@ TEST(AffineMapR3Inverse, ScalingAndTranslation)
     expectSameAffine(a.Inverse(), affineFromRows(0.5, 0, 0, -1, 0, 0.5, 0, -2, 0, 0, 0.5, -3));
 }
 
-TEST(AffineMapR3Inverse, CofactorsAndOneReciprocalBitForBit)
+TEST(AffineMapR3Inverse, CofactorsOneReciprocal)
 {
     const AffineMapR3 expected =
         affineFromRows(-5.306666666666667, 1.3333333333333333, 1.1199999999999999, 10.82,
@@ -201,7 +201,7 @@ TEST(AffineMapR3Inverse, ComposesToTheIdentityEitherWay)
     }
 }
 
-TEST(AffineMapR3Inverse, SingularLinearPartGivesNonFiniteEntries)
+TEST(AffineMapR3Inverse, SingularGivesNonFinite)
 {
     const AffineMapR3 a(1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 1, 1);
     const AffineMapR3 inv = a.Inverse();

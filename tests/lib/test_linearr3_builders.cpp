@@ -32,12 +32,12 @@ struct BuilderCase {
     double rows[9];
 };
 
-class RotationBuilderRotateToMap : public testing::TestWithParam<BuilderCase> {};
-class RotationBuilderAnyLength : public testing::TestWithParam<BuilderCase> {};
+class RotateToMapR3 : public testing::TestWithParam<BuilderCase> {};
+class RotateAnyLength : public testing::TestWithParam<BuilderCase> {};
 
 } // namespace
 
-TEST(RotationBuilderAxis, AngleAndCosSinFormsMatchTheSetters)
+TEST(RotationBuilderAxis, FormsMatchSetters)
 {
     const VectorR3 z(0, 0, 1);
     RotationMapR3 expected;
@@ -56,14 +56,14 @@ TEST(RotationBuilderAxis, AngleAndCosSinFormsMatchTheSetters)
     expectSameMatrix(RotationAxisAngle(-2.2, u), angle);
 }
 
-TEST_P(RotationBuilderRotateToMap, BitsForUnitVectors)
+TEST_P(RotateToMapR3, UnitVectors)
 {
     const BuilderCase& c = GetParam();
     expectRows(RotateToMap(c.from, c.to), c.rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RotationBuilderRotateToMap,
+    Cases, RotateToMapR3,
     testing::Values(
         BuilderCase{
             "quarterTurn", VectorR3(1, 0, 0), VectorR3(0, 1, 0), {0, -1, 0, 1, 0, 0, 0, 0, 1}},
@@ -102,14 +102,14 @@ TEST(RotationBuilderRotateToMapRandom, TurnsFromIntoTo)
     }
 }
 
-TEST_P(RotationBuilderAnyLength, BitsForVectorsOfAnyLength)
+TEST_P(RotateAnyLength, Bits)
 {
     const BuilderCase& c = GetParam();
     expectRows(RotateToMapAnyLength(c.from, c.to), c.rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RotationBuilderAnyLength,
+    Cases, RotateAnyLength,
     testing::Values(
         BuilderCase{
             "quarterTurn", VectorR3(2, 0, 0), VectorR3(0, 3, 0), {0, -1, 0, 1, 0, 0, 0, 0, 1}},
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {1, 0, 0, 0, 1, 0, 0, 0, 1}}),
     [](const testing::TestParamInfo<BuilderCase>& info) { return info.param.name; });
 
-TEST(RotationBuilderAnyLengthOpposite, AgreesWithRotateToMapOnUnitVectors)
+TEST(AnyLengthOpposite, MatchesUnitForm)
 {
     const VectorR3 pairs[][2] = {{VectorR3(1, 0, 0), VectorR3(-1, 0, 0)},
                                  {VectorR3(0, 0, 1), VectorR3(0, 0, -1)},
@@ -183,7 +183,7 @@ TEST(RotationBuilderAnyLengthOpposite, AgreesWithRotateToMapOnUnitVectors)
     }
 }
 
-TEST(RotationBuilderAnyLengthOpposite, ThresholdOnTheCrossProductLength)
+TEST(AnyLengthOpposite, CrossLengthThreshold)
 {
     // A cross product of length 1e-30 is above the threshold: the ordinary
     // path, about the z-axis.
@@ -201,7 +201,7 @@ TEST(RotationBuilderAnyLengthOpposite, ThresholdOnTheCrossProductLength)
     expectRotationTurning(h, from, back, 1e-15);
 }
 
-TEST(RotationBuilderAnyLengthRandom, TurnsTheDirectionOfFromIntoThatOfTo)
+TEST(AnyLengthRandom, TurnsFromOntoTo)
 {
     r3test::Random random(7007);
     for (int i = 0; i < 300; ++i) {

@@ -49,7 +49,7 @@ struct DeathCase {
     const char* expression;
 };
 
-class LinearR3AssertionDeathTest : public testing::TestWithParam<DeathCase> {
+class R3DeathTest : public testing::TestWithParam<DeathCase> {
 protected:
     void SetUp() override { testing::FLAGS_gtest_death_test_style = "threadsafe"; }
 };
@@ -207,40 +207,38 @@ const char* const kAxis = "fabs(u.NormSq()-1.0)<2.0e-6";
 
 } // namespace
 
-TEST_P(LinearR3AssertionDeathTest, ReportsExpressionSourceAndLine)
+TEST_P(R3DeathTest, Reports)
 {
     const DeathCase& c = GetParam();
     EXPECT_DEATH(c.call(), assertionPattern(c.line, c.expression));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    All, LinearR3AssertionDeathTest,
+    All, R3DeathTest,
     testing::Values(
         DeathCase{"outFormPivot1Zero", outFormPivot1Zero, 520, kPivot1},
-        DeathCase{"valueFormPivot1Negative", valueFormPivot1Negative, 520, kPivot1},
+        DeathCase{"valuePivot1Negative", valueFormPivot1Negative, 520, kPivot1},
         DeathCase{"outFormPivot1NaN", outFormPivot1NaN, 520, kPivot1},
         DeathCase{"outFormPivot2Zero", outFormPivot2Zero, 527, kPivot2},
-        DeathCase{"valueFormPivot2Negative", valueFormPivot2Negative, 527, kPivot2},
+        DeathCase{"valuePivot2Negative", valueFormPivot2Negative, 527, kPivot2},
         DeathCase{"outFormPivot3Zero", outFormPivot3Zero, 531, kPivot3},
-        DeathCase{"valueFormPivot3Negative", valueFormPivot3Negative, 531, kPivot3},
+        DeathCase{"valuePivot3Negative", valueFormPivot3Negative, 531, kPivot3},
         DeathCase{"inPlacePivot1Zero", inPlacePivot1Zero, 556, kPivot1},
         DeathCase{"inPlacePivot2Zero", inPlacePivot2Zero, 563, kPivot2},
         DeathCase{"inPlacePivot2NaN", inPlacePivot2NaN, 563, kPivot2},
         DeathCase{"inPlacePivot3Zero", inPlacePivot3Zero, 567, kPivot3},
         DeathCase{"inPlacePivot3Negative", inPlacePivot3Negative, 567, kPivot3},
-        DeathCase{"semidefiniteNegativeTrace", semidefiniteNegativeTrace, 595, "trace>=0.0"},
-        DeathCase{"semidefiniteNaNTrace", semidefiniteNaNTrace, 595, "trace>=0.0"},
-        DeathCase{"semidefiniteZeroMap", semidefiniteZeroMap, 601, "m11 > -epsilon"},
-        DeathCase{"semidefinitePivot1Negative", semidefinitePivot1Negative, 601, "m11 > -epsilon"},
-        DeathCase{"semidefinitePivot2Negative", semidefinitePivot2Negative, 609,
-                  "u22star > -epsilon"},
-        DeathCase{"semidefinitePivot3Negative", semidefinitePivot3Negative, 614,
-                  "u33starstar > - epsilon"},
-        DeathCase{"rotationAngleLongAxis", rotationAngleLongAxis, 775, kAxis},
-        DeathCase{"rotationAngleShortAxis", rotationAngleShortAxis, 775, kAxis},
-        DeathCase{"rotationAngleNaNAxis", rotationAngleNaNAxis, 775, kAxis},
+        DeathCase{"semiNegativeTrace", semidefiniteNegativeTrace, 595, "trace>=0.0"},
+        DeathCase{"semiNaNTrace", semidefiniteNaNTrace, 595, "trace>=0.0"},
+        DeathCase{"semiZeroMap", semidefiniteZeroMap, 601, "m11 > -epsilon"},
+        DeathCase{"semiPivot1Negative", semidefinitePivot1Negative, 601, "m11 > -epsilon"},
+        DeathCase{"semiPivot2Negative", semidefinitePivot2Negative, 609, "u22star > -epsilon"},
+        DeathCase{"semiPivot3Negative", semidefinitePivot3Negative, 614, "u33starstar > - epsilon"},
+        DeathCase{"rotAngleLongAxis", rotationAngleLongAxis, 775, kAxis},
+        DeathCase{"rotAngleShortAxis", rotationAngleShortAxis, 775, kAxis},
+        DeathCase{"rotAngleNaNAxis", rotationAngleNaNAxis, 775, kAxis},
         DeathCase{"builderAngle", builderAngle, 775, kAxis},
-        DeathCase{"rotationSinCosZeroAxis", rotationSinCosZeroAxis, 795, kAxis},
+        DeathCase{"rotSinCosZeroAxis", rotationSinCosZeroAxis, 795, kAxis},
         DeathCase{"builderCosSin", builderCosSin, 795, kAxis},
         DeathCase{"rotateToMapTwoZeros", rotateToMapTwoZeros, 795, kAxis},
         DeathCase{"rotateToMapNaN", rotateToMapNaN, 795, kAxis},

@@ -93,7 +93,7 @@ TEST(LinearMapR3Inverse, GeneralFormBitForBit)
     expectRows(inverted, gRows);
 }
 
-TEST(LinearMapR3Inverse, RandomMapsTimesTheirInverseAreTheIdentity)
+TEST(LinearMapR3Inverse, RandomTimesInverseIsIdentity)
 {
     r3test::Random random(123456789);
     for (int i = 0; i < 300; ++i) {
@@ -117,7 +117,7 @@ TEST(LinearMapR3Inverse, SingularMapGivesNonFiniteEntries)
     EXPECT_TRUE(std::isnan(LinearMapR3().Inverse().m22));
 }
 
-TEST(LinearMapR3InverseSymmetric, ReadsTheLowerTriangleOnly)
+TEST(LinearMapR3InverseSymmetric, ReadsLowerTriangle)
 {
     expectRows(smallSpd().InverseSymmetric(), kSmallSpdInverseRows);
     expectRows(decimalSpd().InverseSymmetric(), kDecimalCofactorRows);
@@ -144,7 +144,7 @@ TEST(LinearMapR3InverseSymmetric, SymmetricIndefiniteMap)
     EXPECT_BITS(inv.m12, 2.0 / 3.0);
 }
 
-TEST(LinearMapR3InversePositiveDefinite, EliminationBitsOfBothForms)
+TEST(PositiveDefiniteR3, EliminationBitsOfBothForms)
 {
     expectRows(smallSpd().InversePositiveDefinite(), kSmallSpdEliminationRows);
     LinearMapR3 small = smallSpd();
@@ -161,7 +161,7 @@ TEST(LinearMapR3InversePositiveDefinite, EliminationBitsOfBothForms)
     expectRows(inPlace, kDecimalInPlaceRows);
 }
 
-TEST(LinearMapR3InversePositiveDefinite, ReadsTheUpperTriangleOnly)
+TEST(PositiveDefiniteR3, ReadsTheUpperTriangleOnly)
 {
     const LinearMapR3 junk = withJunk(decimalSpd(), false, -99);
     expectRows(junk.InversePositiveDefinite(), kDecimalOutRows);
@@ -171,7 +171,7 @@ TEST(LinearMapR3InversePositiveDefinite, ReadsTheUpperTriangleOnly)
     expectRows(inPlace, kDecimalInPlaceRows);
 }
 
-TEST(LinearMapR3InversePositiveDefinite, RandomMapsAgreeWithTheCofactorForm)
+TEST(PositiveDefiniteR3, RandomMatchesCofactors)
 {
     r3test::Random random(8080);
     for (int i = 0; i < 300; ++i) {
@@ -191,7 +191,7 @@ TEST(LinearMapR3InversePositiveDefinite, RandomMapsAgreeWithTheCofactorForm)
     }
 }
 
-TEST(LinearMapR3InvertPositiveSemidefinite, RaisesSmallPivotsToTheFloor)
+TEST(SemidefiniteR3, RaisesSmallPivotsToTheFloor)
 {
     // trace 2, floor 2e-5: the zero pivot becomes 2e-5.
     LinearMapR3 m(1, 0, 0, 0, 0, 0, 0, 0, 1);
@@ -205,7 +205,7 @@ TEST(LinearMapR3InvertPositiveSemidefinite, RaisesSmallPivotsToTheFloor)
     EXPECT_BITS(slightlyNegative.m22, 1.0 / (1e-5 * ((1.0 + -1e-6) + 1.0)));
 }
 
-TEST(LinearMapR3InvertPositiveSemidefinite, EqualsTheInPlaceDefiniteFormAboveTheFloor)
+TEST(SemidefiniteR3, MatchesDefiniteAboveFloor)
 {
     LinearMapR3 semi = decimalSpd();
     semi.InvertPositiveSemidefinite();
@@ -222,7 +222,7 @@ TEST(LinearMapR3InvertPositiveSemidefinite, EqualsTheInPlaceDefiniteFormAboveThe
     }
 }
 
-TEST(LinearMapR3InvertPositiveSemidefinite, SingularMapGetsAFiniteInverse)
+TEST(SemidefiniteR3, SingularMapGetsAFiniteInverse)
 {
     // u·uᵀ for u = (1, 2, 2): rank one, trace 9.
     LinearMapR3 m = fromRows(1, 2, 2, 2, 4, 4, 2, 4, 4);

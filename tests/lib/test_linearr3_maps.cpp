@@ -78,7 +78,7 @@ TEST(Matrix3x3Storage, IsNineDoublesByColumns)
     expectSameMatrix(r, m);
 }
 
-TEST(Matrix3x3Construction, DefaultsSettersAndIdentityConstant)
+TEST(Matrix3x3Construction, DefaultsAndSetters)
 {
     expectRows(LinearMapR3(), kZeroRows);
     expectRows(RotationMapR3(), kIdentityRows);
@@ -111,7 +111,7 @@ class Matrix3x3Determinant : public testing::TestWithParam<DeterminantCase> {};
 
 } // namespace
 
-TEST_P(Matrix3x3Determinant, ExpandsAlongRowOne)
+TEST_P(Matrix3x3Determinant, Expands)
 {
     EXPECT_BITS(GetParam().m.Determinant(), GetParam().det);
 }
@@ -192,7 +192,7 @@ TEST(Matrix3x3Products, ResultMayBeAssignedToAnOperand)
     expectSameMatrix(sq, decimalA() * decimalA());
 }
 
-TEST(Matrix3x3Products, InPlaceFormsAgreeWithTheValueProductOnRandomMaps)
+TEST(Matrix3x3Products, InPlaceMatchesValue)
 {
     r3test::Random random(31337);
     for (int i = 0; i < 200; ++i) {

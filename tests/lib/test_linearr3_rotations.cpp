@@ -39,7 +39,7 @@ class RotationMapR3SetRotate : public testing::TestWithParam<SetRotateCase> {};
 
 } // namespace
 
-TEST_P(RotationMapR3SetRotate, BuildsTheAxisAngleMatrixBitForBit)
+TEST_P(RotationMapR3SetRotate, Bits)
 {
     const SetRotateCase& c = GetParam();
     RotationMapR3 r(9, 9, 9, 9, 9, 9, 9, 9, 9);
@@ -71,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VectorR3(0, 0, 1),
                       kPi / 2,
                       {6.123233995736766e-17, -1, 0, 1, 6.123233995736766e-17, 0, 0, 0, 1}},
-        SetRotateCase{
-            "zeroAngleIsTheIdentity", VectorR3(0.48, 0.6, 0.64), 0, {1, 0, 0, 0, 1, 0, 0, 0, 1}},
+        SetRotateCase{"zeroAngle", VectorR3(0.48, 0.6, 0.64), 0, {1, 0, 0, 0, 1, 0, 0, 0, 1}},
         SetRotateCase{"general",
                       VectorR3(0.48, 0.6, 0.64),
                       1.0,
@@ -87,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                        0.4794259700871878, 0.8775825618903728}}),
     [](const testing::TestParamInfo<SetRotateCase>& info) { return info.param.name; });
 
-TEST(RotationMapR3SetRotateSinCos, UsesTheGivenValuesUnchecked)
+TEST(RotationMapR3SetRotateSinCos, UsesValuesUnchecked)
 {
     RotationMapR3 r;
     r.SetRotate(VectorR3(0.48, 0.6, 0.64), 0.6, 0.8);
@@ -126,7 +125,7 @@ TEST(RotationMapR3SetRotate, RandomAxesGiveRotations)
     }
 }
 
-TEST(RotationMapR3SetRotateYThenX, EntriesBitForBitAndTheComposition)
+TEST(RotationMapR3SetRotateYThenX, BitsAndComposition)
 {
     RotationMapR3 r(9, 9, 9, 9, 9, 9, 9, 9, 9);
     EXPECT_EQ(&r.SetRotateYThenX(0.3, -1.1), &r);
@@ -183,7 +182,7 @@ TEST(RotationMapR3ReNormalize, SquaresTheError)
     EXPECT_BITS(a.m34, 7.0);
 }
 
-TEST(RotationMapR3ReNormalize, IdentityStaysAndTwiceTheIdentityFlips)
+TEST(RotationMapR3ReNormalize, IdentityStaysDoubleFlips)
 {
     const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     const double minusIdentity[9] = {-1, 0, 0, 0, -1, 0, 0, 0, -1};
@@ -196,7 +195,7 @@ TEST(RotationMapR3ReNormalize, IdentityStaysAndTwiceTheIdentityFlips)
     expectRows(twice, minusIdentity);
 }
 
-TEST(RotationMapR3ReNormalize, RandomDriftShrinksToAboutItsSquare)
+TEST(RotationMapR3ReNormalize, DriftShrinksToItsSquare)
 {
     r3test::Random random(3003);
     for (int i = 0; i < 200; ++i) {
@@ -227,7 +226,7 @@ class RotationMapR3ReadBack : public testing::TestWithParam<AxisAngleCase> {};
 
 } // namespace
 
-TEST_P(RotationMapR3ReadBack, AxisGoesWithAnAngleInZeroToPi)
+TEST_P(RotationMapR3ReadBack, ZeroToPi)
 {
     const AxisAngleCase& c = GetParam();
     RotationMapR3 r;
@@ -244,8 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RotationMapR3ReadBack,
     testing::Values(
         AxisAngleCase{"positive", VectorR3(0, 0, 1), 0.5, VectorR3(0, 0, 1), 0.5},
-        AxisAngleCase{"negativeAngleFlipsTheAxis", VectorR3(0, 0, 1), -0.5, VectorR3(0, 0, -1),
-                      0.5},
+        AxisAngleCase{"negativeAngle", VectorR3(0, 0, 1), -0.5, VectorR3(0, 0, -1), 0.5},
         // 2π - 4 is 2.2831853071795862; the read-back rounds one unit above.
         AxisAngleCase{"beyondPi", VectorR3(0, 0, 1), 4.0, VectorR3(0, 0, -0.9999999999999999),
                       2.2831853071795867},
@@ -274,11 +272,11 @@ struct HalfTurnCase {
     VectorR3 axis;
 };
 
-class RotationMapR3ExactHalfTurn : public testing::TestWithParam<HalfTurnCase> {};
+class HalfTurnR3 : public testing::TestWithParam<HalfTurnCase> {};
 
 } // namespace
 
-TEST_P(RotationMapR3ExactHalfTurn, ReadsTheAxisFromTheSymmetricPart)
+TEST_P(HalfTurnR3, AxisFromSymmetric)
 {
     const HalfTurnCase& c = GetParam();
     VectorR3 u(9, 9, 9);
@@ -295,7 +293,7 @@ TEST_P(RotationMapR3ExactHalfTurn, ReadsTheAxisFromTheSymmetricPart)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RotationMapR3ExactHalfTurn,
+    Cases, HalfTurnR3,
     testing::Values(
         HalfTurnCase{"aboutX", rotationFromRows(1, 0, 0, 0, -1, 0, 0, 0, -1), VectorR3(1, 0, 0)},
         HalfTurnCase{"aboutY", rotationFromRows(-1, 0, 0, 0, 1, 0, 0, 0, -1), VectorR3(0, 1, 0)},
@@ -304,8 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
         // column 2 normalised, its y component positive.
         HalfTurnCase{"inXYPlane", rotationFromRows(-0.28, 0.96, 0, 0.96, 0.28, 0, 0, 0, -1),
                      VectorR3(0.6, 0.8, 0)},
-        HalfTurnCase{"largestComponentMadePositive",
-                     rotationFromRows(-0.28, -0.96, 0, -0.96, 0.28, 0, 0, 0, -1),
+        HalfTurnCase{"largestPositive", rotationFromRows(-0.28, -0.96, 0, -0.96, 0.28, 0, 0, 0, -1),
                      VectorR3(-0.6, 0.8, 0)},
         // Equal diagonal entries: the first column is taken.
         HalfTurnCase{"tieTakesTheFirst", rotationFromRows(0, -1, 0, -1, 0, 0, 0, 0, -1),

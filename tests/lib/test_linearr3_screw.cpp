@@ -46,7 +46,7 @@ class AffineMapR3ScrewMotion : public testing::TestWithParam<ScrewCase> {};
 
 } // namespace
 
-TEST_P(AffineMapR3ScrewMotion, WritesEveryOutputBitForBit)
+TEST_P(AffineMapR3ScrewMotion, Bits)
 {
     const ScrewCase& c = GetParam();
     VectorR3 point(kNaN, kNaN, kNaN), direction(kNaN, kNaN, kNaN);
@@ -67,9 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScrewCase{"quarterTurnAboutZ", affine(rows(0, -1, 0, 1, 0, 0, 0, 0, 1), VectorR3(1, 1, 2)),
                   true, VectorR3(-1.1102230246251565e-16, 1, 0), VectorR3(0, 0, 1), 2,
                   1.5707963267948966},
-        ScrewCase{"quarterTurnAboutXThroughOrigin",
-                  affine(rows(1, 0, 0, 0, 0, -1, 0, 1, 0), VectorR3(0, 0, 0)), true,
-                  VectorR3(0, 0, 0), VectorR3(1, 0, 0), 0, kPi / 2},
+        ScrewCase{"quarterXAtOrigin", affine(rows(1, 0, 0, 0, 0, -1, 0, 1, 0), VectorR3(0, 0, 0)),
+                  true, VectorR3(0, 0, 0), VectorR3(1, 0, 0), 0, kPi / 2},
         ScrewCase{
             "general",
             affine(RotationAxisAngle(2.0, VectorR3(0.48, 0.6, 0.64)), VectorR3(0.5, -1.25, 3)),
@@ -86,9 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                   affine(rows(-0.28, 0.96, 0, 0.96, 0.28, 0, 0, 0, -1), VectorR3(1, 2, 3)), true,
                   VectorR3(-0.16000000000000003, 0.11999999999999988, 1.5), VectorR3(0.6, 0.8, 0),
                   2.2, kPi},
-        ScrewCase{"halfTurnWithoutTranslation",
-                  affine(rows(-1, 0, 0, 0, -1, 0, 0, 0, 1), VectorR3(0, 0, 0)), true,
-                  VectorR3(0, 0, 0), VectorR3(0, 0, 1), 0, kPi}),
+        ScrewCase{"halfTurnNoShift", affine(rows(-1, 0, 0, 0, -1, 0, 0, 0, 1), VectorR3(0, 0, 0)),
+                  true, VectorR3(0, 0, 0), VectorR3(0, 0, 1), 0, kPi}),
     [](const testing::TestParamInfo<ScrewCase>& info) { return info.param.name; });
 
 TEST(AffineMapR3ScrewMotionHalfTurn, ReproducesTheMotion)

@@ -21,7 +21,7 @@ class LinearMapR3Solve : public testing::TestWithParam<SolveCase> {};
 
 } // namespace
 
-TEST_P(LinearMapR3Solve, AppliesTheAdjugateAndOneReciprocal)
+TEST_P(LinearMapR3Solve, AdjugateBits)
 {
     const SolveCase& c = GetParam();
     const LinearMapR3 before = c.m;
@@ -55,7 +55,7 @@ TEST(LinearMapR3SolveSingular, GivesInfinitiesOrNaNs)
     EXPECT_TRUE(std::isinf(singular.z));
 }
 
-TEST(LinearMapR3SolveRandom, AgreesWithTheInverseAndSolvesTheSystem)
+TEST(LinearMapR3SolveRandom, MatchesInverseAndSolves)
 {
     r3test::Random random(271828);
     for (int i = 0; i < 300; ++i) {
@@ -70,7 +70,7 @@ TEST(LinearMapR3SolveRandom, AgreesWithTheInverseAndSolvesTheSystem)
     }
 }
 
-TEST(LinearMapR3SolveRandom, RotationIsSolvedByItsTranspose)
+TEST(LinearMapR3SolveRandom, RotationSolvedByTranspose)
 {
     r3test::Random random(314159);
     for (int i = 0; i < 200; ++i) {

@@ -111,7 +111,7 @@ TEST(VectorR3Arithmetic, DivisionMultipliesByTheReciprocal)
     expectVector(VectorR3(3, 0, 7) / 5.0, 0.6000000000000001, 0, 1.4000000000000001);
 }
 
-TEST(VectorR3Arithmetic, DivisionByZeroGivesInfinitiesAndNaNs)
+TEST(VectorR3Arithmetic, DivisionByZeroNonFinite)
 {
     const VectorR3 q = VectorR3(1, -2, 0) / 0.0;
     EXPECT_EQ(q.x, kInf);
@@ -173,7 +173,7 @@ class VectorR3MaxAbs : public testing::TestWithParam<MaxAbsCase> {};
 
 } // namespace
 
-TEST_P(VectorR3MaxAbs, FollowsTheStrictComparisons)
+TEST_P(VectorR3MaxAbs, StrictOrder)
 {
     const MaxAbsCase& c = GetParam();
     const double m = VectorR3(c.x, c.y, c.z).MaxAbs();
@@ -211,7 +211,7 @@ class VectorR3GetOrtho : public testing::TestWithParam<GetOrthoCase> {};
 
 } // namespace
 
-TEST_P(VectorR3GetOrtho, CompletesToAFrameBitForBit)
+TEST_P(VectorR3GetOrtho, FrameBits)
 {
     const GetOrthoCase& c = GetParam();
     VectorR3 v(9, 9, 9);
@@ -253,7 +253,7 @@ TEST(VectorR3GetOrtho, ZeroVectorGivesNaNs)
     EXPECT_TRUE(std::isnan(w.x) && std::isnan(w.y) && std::isnan(w.z));
 }
 
-TEST(VectorR3GetOrtho, RandomUnitVectorsGiveRightHandedOrthonormalFrames)
+TEST(VectorR3GetOrtho, RandomGivesRightHandedFrames)
 {
     r3test::Random random(0x0a7e0a7eULL);
     for (int i = 0; i < 500; ++i) {
@@ -308,7 +308,7 @@ class VectorR3RotateBits : public testing::TestWithParam<RotateCase> {};
 
 } // namespace
 
-TEST_P(VectorR3RotateBits, SplitsAlongAndAcrossTheAxis)
+TEST_P(VectorR3RotateBits, Splits)
 {
     const RotateCase& c = GetParam();
     VectorR3 v = c.v;
@@ -332,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                    VectorR3(0.7648421872844885, 1.529684374568977, 2.2945265618534654)}),
     [](const testing::TestParamInfo<RotateCase>& info) { return info.param.name; });
 
-TEST(VectorR3Rotate, RandomRotationsKeepLengthsAndTheAxisPart)
+TEST(VectorR3Rotate, RandomKeepsLengthAndAxis)
 {
     r3test::Random random(20240601);
     for (int i = 0; i < 300; ++i) {
@@ -360,7 +360,7 @@ TEST(VectorR3Rotate, RandomRotationsKeepLengthsAndTheAxisPart)
     EXPECT_LT(r3test::distance(f, VectorR3(1, 2, 3)), 1e-15);
 }
 
-TEST(VectorR3RotateUnitInDirection, ZeroDirectionLeavesTheBitsAlone)
+TEST(VectorR3RotateUnit, ZeroDirectionLeavesTheBitsAlone)
 {
     VectorR3 v(kNaN, -0.0, 5);
     EXPECT_EQ(&v.RotateUnitInDirection(VectorR3(0, -0.0, 0)), &v);
@@ -369,7 +369,7 @@ TEST(VectorR3RotateUnitInDirection, ZeroDirectionLeavesTheBitsAlone)
     EXPECT_BITS(v.z, 5.0);
 }
 
-TEST(VectorR3RotateUnitInDirection, MovesAlongTheGreatCircle)
+TEST(VectorR3RotateUnit, MovesAlongTheGreatCircle)
 {
     VectorR3 quarter(1, 0, 0);
     quarter.RotateUnitInDirection(VectorR3(0, kPi / 2, 0));
@@ -392,7 +392,7 @@ TEST(VectorR3RotateUnitInDirection, MovesAlongTheGreatCircle)
     EXPECT_GT(std::fabs(oblique.Norm() - 1.0), 0.01);
 }
 
-TEST(VectorR3RotateUnitInDirection, RandomPerpendicularStepsStayUnitAndTurnByTheLength)
+TEST(VectorR3RotateUnit, RandomStepsStayUnit)
 {
     r3test::Random random(77);
     for (int i = 0; i < 300; ++i) {

@@ -166,7 +166,7 @@ TEST(LinearMapR4Product, IsTheExactProductOfTwoObjects)
     expectRows(gg, rows);
 }
 
-TEST(LinearMapR4Product, WithItselfReadsTheRowsAlreadyReplaced)
+TEST(LinearMapR4Product, WithItselfReadsNewRows)
 {
     LinearMapR4 a = fromRows(kGeneralRows);
     a *= a;
@@ -208,7 +208,7 @@ class LinearMapR4Inverse : public testing::TestWithParam<InverseCase> {};
 
 } // namespace
 
-TEST_P(LinearMapR4Inverse, DeterminantInverseInvertAndSolveAgree)
+TEST_P(LinearMapR4Inverse, FormsAgree)
 {
     const InverseCase& c = GetParam();
     const LinearMapR4 a = fromRows(c.rows);
@@ -300,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the sign of (1, 2), (1, 4), (2, 1) and (4, 1). The other nine entries
 // multiply two NaNs, and where their signs differ the hardware operand order
 // picks the result.
-TEST(LinearMapR4Inverse, ANaNReciprocalKeepsItsSignInRowAndColumnOne)
+TEST(LinearMapR4Inverse, NaNReciprocalKeepsSign)
 {
     for (const double nan : {kNaN, -kNaN}) {
         SCOPED_TRACE(std::signbit(nan) ? "negative NaN" : "positive NaN");

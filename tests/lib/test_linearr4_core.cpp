@@ -42,7 +42,7 @@ TEST(Matrix4x4Storage, IsSixteenDoublesByColumns)
     }
 }
 
-TEST(LinearMapR4Construction, DefaultIsZeroAndIdentityConstantIsIdentity)
+TEST(LinearMapR4Construction, ZeroAndIdentity)
 {
     const double zero[16] = {};
     expectEntries(LinearMapR4(), zero);
@@ -55,7 +55,7 @@ TEST(LinearMapR4Construction, DefaultIsZeroAndIdentityConstantIsIdentity)
     expectEntries(m, zero);
 }
 
-TEST(LinearMapR4Construction, SetAndConversionCopyInColumnOrder)
+TEST(LinearMapR4Construction, SetCopiesColumnOrder)
 {
     LinearMapR4 m;
     m.Set(16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
@@ -64,7 +64,7 @@ TEST(LinearMapR4Construction, SetAndConversionCopyInColumnOrder)
     expectEntries(LinearMapR4(static_cast<const Matrix4x4&>(m)), expected);
 }
 
-TEST(LinearMapR4Export, CopyToFloatsWritesColumnOrderRounded)
+TEST(LinearMapR4Export, CopyToFloatsColumnOrder)
 {
     const LinearMapR4 m(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
     float out[16];
@@ -83,7 +83,7 @@ TEST(LinearMapR4Export, CopyToFloatsWritesColumnOrderRounded)
     EXPECT_EQ(out[3], 0.1f);
 }
 
-TEST(LinearMapR4Translation, OverwritesEverythingAndReturnsTheMap)
+TEST(LinearMapR4Translation, OverwritesAndReturns)
 {
     LinearMapR4 m(9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9);
     LinearMapR4& same = m.SetTranslation(0, 0, 0);
@@ -107,7 +107,7 @@ class LinearMapR4Orthographic : public testing::TestWithParam<OrthoCase> {};
 
 } // namespace
 
-TEST_P(LinearMapR4Orthographic, GivesTheReciprocalFormBits)
+TEST_P(LinearMapR4Orthographic, Bits)
 {
     const OrthoCase& c = GetParam();
     LinearMapR4 m(7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7);
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                   2.333333333333333, -0.0, 0}),
     [](const testing::TestParamInfo<OrthoCase>& info) { return info.param.name; });
 
-TEST(LinearMapR4Orthographic, ColumnFourIsNotASingleDivision)
+TEST(LinearMapR4Orthographic, ColumnFourNotOneDivision)
 {
     LinearMapR4 m;
     m.SetOrthographic(-5, -2, -1, 1, -1, 1);
@@ -140,7 +140,7 @@ TEST(LinearMapR4Orthographic, ColumnFourIsNotASingleDivision)
     EXPECT_EQ(7.0 / 3.0, 2.3333333333333335);
 }
 
-TEST(LinearMapR4Orthographic, EqualBoundsGiveInfinitiesAndNaNs)
+TEST(LinearMapR4Orthographic, EqualBoundsNonFinite)
 {
     LinearMapR4 m;
     m.SetOrthographic(2, 2, -3, 3, -1, 1);

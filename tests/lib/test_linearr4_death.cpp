@@ -54,12 +54,12 @@ void PrintTo(const DeathCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class LinearR4AssertionDeathTest : public testing::TestWithParam<DeathCase> {
+class R4DeathTest : public testing::TestWithParam<DeathCase> {
 protected:
     void SetUp() override { testing::FLAGS_gtest_death_test_style = "threadsafe"; }
 };
 
-TEST_P(LinearR4AssertionDeathTest, ReportsExpressionSourceAndLineThenAborts)
+TEST_P(R4DeathTest, Reports)
 {
     const DeathCase& c = GetParam();
     EXPECT_EXIT(c.call(), testing::KilledBySignal(SIGABRT),
@@ -124,7 +124,7 @@ void directionNotPerpendicular()
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(
-    Checks, LinearR4AssertionDeathTest,
+    All, R4DeathTest,
     testing::Values(DeathCase{"zeroAxis", zeroAxis, 323, "SetRotate", "normSq > 0.0"},
                     DeathCase{"notANumberAxis", notANumberAxis, 323, "SetRotate", "normSq > 0.0"},
                     DeathCase{"longSecondColumn", longSecondColumn, 410, "CompleteRotationColumns",
@@ -135,10 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
                               kTwoColumns},
                     DeathCase{"thirdColumnTooShort", thirdColumnTooShort, 446,
                               "CompleteRotationColumns", kDeterminant},
-                    DeathCase{"thirdColumnRepeatsTheFirst", thirdColumnRepeatsTheFirst, 446,
+                    DeathCase{"thirdColumnRepeats", thirdColumnRepeatsTheFirst, 446,
                               "CompleteRotationColumns", kDeterminant},
                     DeathCase{"longVectorToRotate", longVectorToRotate, 461,
                               "RotateUnitInDirection", kUnitInDirection},
-                    DeathCase{"directionNotPerpendicular", directionNotPerpendicular, 461,
+                    DeathCase{"directionSlanted", directionNotPerpendicular, 461,
                               "RotateUnitInDirection", kUnitInDirection}),
     [](const testing::TestParamInfo<DeathCase>& info) { return info.param.name; });

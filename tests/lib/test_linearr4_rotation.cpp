@@ -58,7 +58,7 @@ TEST(RotationMapR4Type, IsAStorageSiblingOfTheGeneralMap)
     expectSameMatrix(LinearMapR4(r), r);
 }
 
-TEST(RotationMapR4NormalizeApprox, ScalesByTheFirstOrderFactor)
+TEST(RotationMapR4NormalizeApprox, ScalesToFirstOrder)
 {
     double x = 1.02, y = 0, z = 0, w = -0.0;
     NormalizeApprox(x, y, z, w);
@@ -92,11 +92,11 @@ void PrintTo(const ReNormalizeCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class RotationMapR4ReNormalize : public testing::TestWithParam<ReNormalizeCase> {};
+class ReNormalizeR4 : public testing::TestWithParam<ReNormalizeCase> {};
 
 } // namespace
 
-TEST_P(RotationMapR4ReNormalize, TakesOneSymmetricStep)
+TEST_P(ReNormalizeR4, OneStep)
 {
     const ReNormalizeCase& c = GetParam();
     RotationMapR4 r;
@@ -107,7 +107,7 @@ TEST_P(RotationMapR4ReNormalize, TakesOneSymmetricStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RotationMapR4ReNormalize,
+    Cases, ReNormalizeR4,
     testing::Values(
         ReNormalizeCase{"identity",
                         {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
              0.9999991255829234}}),
     [](const testing::TestParamInfo<ReNormalizeCase>& info) { return info.param.name; });
 
-TEST(RotationMapR4ReNormalize, SquaresTheErrorOfANearRotation)
+TEST(ReNormalizeR4, SquaresTheError)
 {
     r4test::Random random(0x5eed4005);
     for (double epsilon : {1e-3, 1e-4, 1e-5}) {
@@ -176,11 +176,11 @@ void PrintTo(const CompletionCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class RotationMapR4CompleteRotation : public testing::TestWithParam<CompletionCase> {};
+class CompleteR4 : public testing::TestWithParam<CompletionCase> {};
 
 } // namespace
 
-TEST_P(RotationMapR4CompleteRotation, FillsTheMissingColumns)
+TEST_P(CompleteR4, Fills)
 {
     const CompletionCase& c = GetParam();
     RotationMapR4 r;
@@ -203,7 +203,7 @@ TEST_P(RotationMapR4CompleteRotation, FillsTheMissingColumns)
 // third column comes from the first of the subspaces (x, y, z), (x, y, w),
 // (x, z, w) onto which the plane of columns 1 and 2 projects large enough.
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RotationMapR4CompleteRotation,
+    Cases, CompleteR4,
     testing::Values(
         CompletionCase{"oneAxis",
                        1,
@@ -243,14 +243,14 @@ INSTANTIATE_TEST_SUITE_P(
                        VectorR4(),
                        {0.5, 0.5, -0.7071067811865475, 0, -0.5, 0.5, -0.0, 0.7071067811865475, 0.5,
                         0.5, 0.7071067811865475, 0, 0.5, -0.5, 0, 0.7071067811865475}},
-        CompletionCase{"twoGeneralSecondSubspace",
+        CompletionCase{"twoGeneralSecond",
                        2,
                        VectorR4(0.6, 0, 0.8, 0),
                        VectorR4(0, 0.28, 0, 0.96),
                        VectorR4(),
                        {0.6, 0, 0, 0.7999999999999999, 0, 0.28, -0.96, 0, 0.8, 0, 0,
                         -0.5999999999999999, 0, 0.96, 0.28, 0}},
-        CompletionCase{"twoGeneralThirdSubspace",
+        CompletionCase{"twoGeneralThird",
                        2,
                        VectorR4(0.28, 0, 0.96, 0),
                        VectorR4(0, 0.28, 0, 0.96),
@@ -395,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
             {0.5, 0.5, -0.5, 0.5, -0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, -0.5, 0.5, -0.5, 0.5, 0.5}}),
     [](const testing::TestParamInfo<CompletionCase>& info) { return info.param.name; });
 
-TEST(RotationMapR4CompleteRotationColumns, ZeroGivenIsTheIdentityWithoutACheck)
+TEST(CompleteColumnsR4, ZeroGivenIsIdentity)
 {
     RotationMapR4 r;
     r.Set(9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9);
@@ -403,7 +403,7 @@ TEST(RotationMapR4CompleteRotationColumns, ZeroGivenIsTheIdentityWithoutACheck)
     expectRows(r, kIdentityRows);
 }
 
-TEST(RotationMapR4CompleteRotationColumns, CountsAboveTwoAndBelowZeroKeepThreeColumns)
+TEST(CompleteColumnsR4, OutOfRangeCountsKeepThree)
 {
     for (int numGiven : {3, 4, 7, -1}) {
         RotationMapR4 r;
@@ -414,7 +414,7 @@ TEST(RotationMapR4CompleteRotationColumns, CountsAboveTwoAndBelowZeroKeepThreeCo
     }
 }
 
-TEST(RotationMapR4CompleteRotation, GivesARotationKeepingTheGivenColumns)
+TEST(CompleteR4, KeepsGivenColumns)
 {
     r4test::Random random(0x5eed4006);
     for (int trial = 0; trial < 100; ++trial) {
@@ -459,7 +459,7 @@ class RotationMapR4SetRotate : public testing::TestWithParam<SetRotateCase> {};
 
 } // namespace
 
-TEST_P(RotationMapR4SetRotate, OverwritesAllSixteenEntries)
+TEST_P(RotationMapR4SetRotate, Bits)
 {
     const SetRotateCase& p = GetParam();
     RotationMapR4 r;
@@ -541,7 +541,7 @@ class RotationMapR4RotateToMap : public testing::TestWithParam<RotateToCase> {};
 
 } // namespace
 
-TEST_P(RotationMapR4RotateToMap, BuildsThePlaneRotation)
+TEST_P(RotationMapR4RotateToMap, Bits)
 {
     const RotateToCase& c = GetParam();
     expectRows(RotateToMap(c.from, c.to), c.expectedRows);
@@ -613,7 +613,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 #undef R4_NEGATED_IDENTITY
 
-TEST(RotationMapR4RotateToMap, TurnsFromIntoToAndFixesThePerpendiculars)
+TEST(RotationMapR4RotateToMap, TurnsFromToFixesRest)
 {
     r4test::Random random(0x5eed4008);
     for (int trial = 0; trial < 200; ++trial) {

@@ -38,7 +38,7 @@ TEST(VectorR4Construction, SetAssignsInOrderAndChains)
     expectVector(v, 1, -0.0, 3, 4);
 }
 
-TEST(VectorR4Arithmetic, ComponentwiseOperatorsKeepZeroSigns)
+TEST(VectorR4Arithmetic, OperatorsKeepZeroSigns)
 {
     const VectorR4 u(1.5, -0.0, 0.0, -2);
     const VectorR4 v(0.25, -0.0, -0.0, 2);
@@ -84,7 +84,7 @@ class VectorR4Dot : public testing::TestWithParam<DotCase> {};
 
 } // namespace
 
-TEST_P(VectorR4Dot, SumsLeftToRightWithoutFusing)
+TEST_P(VectorR4Dot, SumsInOrder)
 {
     const DotCase& c = GetParam();
     EXPECT_BITS(c.u ^ c.v, c.dot);
@@ -130,11 +130,11 @@ void PrintTo(const ProjectCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class VectorR4ProjectPerpUnitDiff : public testing::TestWithParam<ProjectCase> {};
+class ProjectPerpR4 : public testing::TestWithParam<ProjectCase> {};
 
 } // namespace
 
-TEST_P(VectorR4ProjectPerpUnitDiff, SubtractsVFirst)
+TEST_P(ProjectPerpR4, VFirst)
 {
     const ProjectCase& c = GetParam();
     expectSameVector(ProjectPerpUnitDiff(c.u, c.v), c.expected);
@@ -142,7 +142,7 @@ TEST_P(VectorR4ProjectPerpUnitDiff, SubtractsVFirst)
 
 // The last two cases differ in the last bits from u - (u·v)v computed directly.
 INSTANTIATE_TEST_SUITE_P(
-    Cases, VectorR4ProjectPerpUnitDiff,
+    Cases, ProjectPerpR4,
     testing::Values(
         ProjectCase{"axis", VectorR4(1, 1, 0, 0), VectorR4(1, 0, 0, 0), VectorR4(0, 1, 0, 0)},
         ProjectCase{"same", VectorR4(0.6, 0.8, 0, 0), VectorR4(0.6, 0.8, 0, 0),
@@ -169,11 +169,11 @@ void PrintTo(const RotateUnitCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class VectorR4RotateUnitInDirection : public testing::TestWithParam<RotateUnitCase> {};
+class VectorR4RotateUnit : public testing::TestWithParam<RotateUnitCase> {};
 
 } // namespace
 
-TEST_P(VectorR4RotateUnitInDirection, MovesAlongTheGreatCircle)
+TEST_P(VectorR4RotateUnit, Bits)
 {
     const RotateUnitCase& c = GetParam();
     VectorR4 v = c.start;
@@ -183,7 +183,7 @@ TEST_P(VectorR4RotateUnitInDirection, MovesAlongTheGreatCircle)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, VectorR4RotateUnitInDirection,
+    Cases, VectorR4RotateUnit,
     testing::Values(
         RotateUnitCase{"quarterTurn", VectorR4(1, 0, 0, 0), VectorR4(0, M_PI / 2, 0, 0),
                        VectorR4(6.123233995736766e-17, 1, 0, 0)},
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                        VectorR4(0.5257821687471878, 0.7026409765207027, 0, 0.47942545733569175)}),
     [](const testing::TestParamInfo<RotateUnitCase>& info) { return info.param.name; });
 
-TEST(VectorR4RotateUnitInDirection, StaysOnTheUnitSphereThroughTheAngle)
+TEST(VectorR4RotateUnit, StaysOnTheUnitSphere)
 {
     r4test::Random random(0x5eed4001);
     for (int trial = 0; trial < 200; ++trial) {

@@ -27,7 +27,7 @@ class MathConstantsValue : public testing::TestWithParam<ConstantCase> {};
 
 } // namespace
 
-TEST_P(MathConstantsValue, IsTheRoundedDouble)
+TEST_P(MathConstantsValue, Rounded)
 {
     const ConstantCase& c = GetParam();
     EXPECT_TRUE(sameBits(*c.constant, c.expected))
@@ -101,7 +101,7 @@ class MathConstantsMax : public testing::TestWithParam<MaxCase> {};
 
 } // namespace
 
-TEST_P(MathConstantsMax, ReturnsTheSecondUnlessTheFirstIsGreater)
+TEST_P(MathConstantsMax, Returns)
 {
     static_assert(std::is_same<decltype(Max(1.0, 2.0)), double>::value, "returns a value");
     const MaxCase& c = GetParam();
