@@ -347,9 +347,10 @@ public:
     // The inverses of a symmetric positive-definite map read from its upper
     // triangle (m11, m12, m13, m22, m23, m33), by elimination without square
     // roots; the lower triangle is ignored and the result is symmetric. Each
-    // pivot must be positive, or the program stops with an assertion (the out
-    // and value forms report lines 520, 527, 531; the in-place form 556, 563,
-    // 567). The in-place form may differ from the others in the last bit.
+    // pivot must be positive, or the program stops with an assertion naming
+    // the pivot (report numbers 520, 527, 531 for the out and value forms,
+    // 556, 563, 567 in place). The in-place form may differ from the others in
+    // the last bit.
     void InversePositiveDefinite(LinearMapR3& out) const;
     LinearMapR3 InversePositiveDefinite() const;
     LinearMapR3& InvertPositiveDefinite();
@@ -357,8 +358,8 @@ public:
     // In place, the inverse of a symmetric positive-semidefinite map read from
     // its upper triangle: pivots below 1e-5 times the trace are raised to that
     // floor, so a singular map gets a large but finite inverse. Asserts a
-    // non-negative trace (line 595) and pivots above minus the floor (lines
-    // 601, 609, 614). Returns the map.
+    // non-negative trace (report number 595) and each pivot above minus the
+    // floor (601, 609, 614). Returns the map.
     LinearMapR3& InvertPositiveSemidefinite();
 
     // The x with this·x = v, by the adjugate and one reciprocal of the
@@ -454,10 +455,12 @@ public:
     }
 
     // Becomes the rotation about the unit axis u through theta radians,
-    // right-handed; returns the map. Asserts |u.NormSq() - 1| < 2e-6 (line 775).
+    // right-handed; returns the map. Asserts that u is a unit vector,
+    // |u.NormSq() - 1| < 2e-6 (report number 775).
     RotationMapR3& SetRotate(const VectorR3& u, double theta);
     // The same with the sine and the cosine of the angle (sine first), used as
-    // given: sn = cs = 0 gives the singular u·uᵀ. Asserts the axis (line 795).
+    // given: sn = cs = 0 gives the singular u·uᵀ. Asserts that u is a unit
+    // vector as above (report number 795).
     RotationMapR3& SetRotate(const VectorR3& u, double sn, double cs);
     // Becomes the rotation through a about the y-axis followed by the rotation
     // through b about the x-axis; returns the map.
@@ -572,8 +575,8 @@ public:
 
     // The linear part becomes the rotation RotationMapR3::SetRotate would give,
     // the translation is untouched; returns the map. Both assert
-    // |u.NormSq() - 1| < 2e-6 (line 937 for the angle form, 957 for the
-    // sine-cosine form).
+    // that u is a unit vector, |u.NormSq() - 1| < 2e-6 (report number 937 for
+    // the angle form, 957 for the sine-cosine form).
     AffineMapR3& SetRotate(const VectorR3& u, double theta);
     AffineMapR3& SetRotate(const VectorR3& u, double sn, double cs);
     // RotationMapR3::ReNormalize on the linear part; returns the map.

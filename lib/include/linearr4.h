@@ -107,7 +107,7 @@ public:
     // vector along the great circle leaving it towards dir, through the angle
     // |dir| radians; returns the vector. dir = 0 leaves it untouched. Asserts
     // that the vector has length within 1e-4 of 1 and that dir is
-    // perpendicular to it within 1e-4 (line 461).
+    // perpendicular to it within 1e-4 (report number 461).
     VectorR4& RotateUnitInDirection(const VectorR4& dir);
 };
 
@@ -423,7 +423,7 @@ public:
     // Becomes the rotation of three-space about the axis (x, y, z), any
     // non-zero length, by the angle whose cosine is c and sine is s,
     // right-handed; the fourth coordinate is left alone. c and s are used as
-    // given. Asserts a non-zero axis (line 323). Returns the map.
+    // given. Asserts a non-zero axis (report number 323). Returns the map.
     RotationMapR4& SetRotate(double c, double s, double x, double y, double z);
 
     // One first-order step that makes the columns orthonormal again: an error
@@ -440,8 +440,9 @@ void NormalizeApprox(double& x, double& y, double& z, double& w);
 // fills the others so that rotmat becomes a rotation. numGiven 0 gives the
 // identity at once; any value above 2 (or below 0) keeps three columns. Asserts
 // that columns 1 and 2 are unit within 1e-4 and perpendicular within 1e-3
-// (line 410), and at the end that the determinant lies in (0.99, 1.01)
-// (line 446), which catches a given column 3 that does not fit.
+// (report number 410), and at the end that the determinant lies in
+// (0.99, 1.01) (report number 446), which catches a given column 3 that does
+// not fit.
 void CompleteRotationColumns(int numGiven, RotationMapR4& rotmat);
 // rotmat gets the given unit, mutually perpendicular columns and is then
 // completed by CompleteRotationColumns.

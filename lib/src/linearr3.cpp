@@ -381,18 +381,18 @@ static void writeEliminationInverse(LinearMapR3& out, double r1, double r2, doub
 
 void LinearMapR3::InversePositiveDefinite(LinearMapR3& out) const
 {
-    LINEARR3_ASSERT(m11>0.0, 520);
+    LINEARR3_ASSERT(m11>0.0, linear_report::kDefinitePivot1);
     const double r1 = 1.0 / m11;
     const double u12 = m12 * r1;
     const double u13 = m13 * r1;
     const double u22star = m22 - m12 * u12;
     const double u23star = m23 - m13 * u12;
     const double u33star = m33 - m13 * u13;
-    LINEARR3_ASSERT(u22star>0.0, 527);
+    LINEARR3_ASSERT(u22star>0.0, linear_report::kDefinitePivot2);
     const double r2 = 1.0 / u22star;
     const double u23 = u23star * r2;
     const double u33starstar = u33star - u23star * u23;
-    LINEARR3_ASSERT(u33starstar>0.0, 531);
+    LINEARR3_ASSERT(u33starstar>0.0, linear_report::kDefinitePivot3);
     const double r3 = 1.0 / u33starstar;
 
     writeEliminationInverse(out, r1, r2, r3, u12, u13, u23);
@@ -407,18 +407,18 @@ LinearMapR3 LinearMapR3::InversePositiveDefinite() const
 
 LinearMapR3& LinearMapR3::InvertPositiveDefinite()
 {
-    LINEARR3_ASSERT(m11>0.0, 556);
+    LINEARR3_ASSERT(m11>0.0, linear_report::kDefiniteInPlacePivot1);
     const double r1 = 1.0 / m11;
     const double u12 = m12 * r1;
     const double u13 = m13 * r1;
     const double u22star = m22 - m12 * u12;
     const double u23star = m23 - m12 * u13;
     const double u33star = m33 - m13 * u13;
-    LINEARR3_ASSERT(u22star>0.0, 563);
+    LINEARR3_ASSERT(u22star>0.0, linear_report::kDefiniteInPlacePivot2);
     const double r2 = 1.0 / u22star;
     const double u23 = u23star * r2;
     const double u33starstar = u33star - u23star * u23;
-    LINEARR3_ASSERT(u33starstar>0.0, 567);
+    LINEARR3_ASSERT(u33starstar>0.0, linear_report::kDefiniteInPlacePivot3);
     const double r3 = 1.0 / u33starstar;
 
     writeEliminationInverse(*this, r1, r2, r3, u12, u13, u23);
@@ -428,10 +428,10 @@ LinearMapR3& LinearMapR3::InvertPositiveDefinite()
 LinearMapR3& LinearMapR3::InvertPositiveSemidefinite()
 {
     const double trace = (m11 + m22) + m33;
-    LINEARR3_ASSERT(trace>=0.0, 595);
+    LINEARR3_ASSERT(trace>=0.0, linear_report::kSemidefiniteTrace);
     const double epsilon = 1e-5 * trace;
 
-    LINEARR3_ASSERT(m11 > -epsilon, 601);
+    LINEARR3_ASSERT(m11 > -epsilon, linear_report::kSemidefinitePivot1);
     m11 = Max(epsilon, m11);
     const double r1 = 1.0 / m11;
     const double u12 = m12 * r1;
@@ -440,13 +440,13 @@ LinearMapR3& LinearMapR3::InvertPositiveSemidefinite()
     const double u23star = m23 - m12 * u13;
     const double u33star = m33 - m13 * u13;
 
-    LINEARR3_ASSERT(u22star > -epsilon, 609);
+    LINEARR3_ASSERT(u22star > -epsilon, linear_report::kSemidefinitePivot2);
     u22star = Max(epsilon, u22star);
     const double r2 = 1.0 / u22star;
     const double u23 = u23star * r2;
     double u33starstar = u33star - u23star * u23;
 
-    LINEARR3_ASSERT(u33starstar > - epsilon, 614);
+    LINEARR3_ASSERT(u33starstar > - epsilon, linear_report::kSemidefinitePivot3);
     u33starstar = Max(epsilon, u33starstar);
     const double r3 = 1.0 / u33starstar;
 
@@ -458,7 +458,7 @@ const RotationMapR3 RotationMapR3::Identity;
 
 RotationMapR3& RotationMapR3::SetRotate(const VectorR3& u, double theta)
 {
-    LINEARR3_ASSERT(fabs(u.NormSq()-1.0)<2.0e-6, 775);
+    LINEARR3_ASSERT(fabs(u.NormSq()-1.0)<2.0e-6, linear_report::kRotationUnitAxis);
     const double cs = std::cos(theta);
     const double sn = std::sin(theta);
     const RotationEntries e = rotationEntries(u, sn, cs);
@@ -468,7 +468,7 @@ RotationMapR3& RotationMapR3::SetRotate(const VectorR3& u, double theta)
 
 RotationMapR3& RotationMapR3::SetRotate(const VectorR3& u, double sn, double cs)
 {
-    LINEARR3_ASSERT(fabs(u.NormSq()-1.0)<2.0e-6, 795);
+    LINEARR3_ASSERT(fabs(u.NormSq()-1.0)<2.0e-6, linear_report::kRotationSinCosAxis);
     const RotationEntries e = rotationEntries(u, sn, cs);
     Set(e.m11, e.m21, e.m31, e.m12, e.m22, e.m32, e.m13, e.m23, e.m33);
     return *this;
@@ -694,7 +694,7 @@ AffineMapR3& AffineMapR3::Invert()
 
 AffineMapR3& AffineMapR3::SetRotate(const VectorR3& u, double theta)
 {
-    LINEARR3_ASSERT(fabs(u.NormSq()-1.0)<2.0e-6, 937);
+    LINEARR3_ASSERT(fabs(u.NormSq()-1.0)<2.0e-6, linear_report::kAffineUnitAxis);
     const double cs = std::cos(theta);
     const double sn = std::sin(theta);
     const RotationEntries e = rotationEntries(u, sn, cs);
@@ -704,7 +704,7 @@ AffineMapR3& AffineMapR3::SetRotate(const VectorR3& u, double theta)
 
 AffineMapR3& AffineMapR3::SetRotate(const VectorR3& u, double sn, double cs)
 {
-    LINEARR3_ASSERT(fabs(u.NormSq()-1.0)<2.0e-6, 957);
+    LINEARR3_ASSERT(fabs(u.NormSq()-1.0)<2.0e-6, linear_report::kAffineSinCosAxis);
     const RotationEntries e = rotationEntries(u, sn, cs);
     SetLinearPart(e.m11, e.m21, e.m31, e.m12, e.m22, e.m32, e.m13, e.m23, e.m33);
     return *this;

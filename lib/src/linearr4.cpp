@@ -17,7 +17,7 @@ const VectorR4 VectorR4::Zero;
 
 VectorR4& VectorR4::RotateUnitInDirection(const VectorR4& dir)
 {
-    LINEARR4_ASSERT(this->Norm()<1.0001 && this->Norm()>0.9999 && (dir^(*this))<0.0001 && (dir^(*this))>-0.0001, 461);
+    LINEARR4_ASSERT(this->Norm()<1.0001 && this->Norm()>0.9999 && (dir^(*this))<0.0001 && (dir^(*this))>-0.0001, linear_report::kGreatCircleStep);
     const double n = dir.NormSq();
     if (n == 0.0) {
         return *this;
@@ -533,7 +533,7 @@ void CompleteRotationColumns(int numGiven, RotationMapR4& rotmat)
         numGiven = 2;
     }
 
-    LINEARR4_ASSERT(rotmat.Column1().Norm() < 1.0001 && rotmat.Column1().Norm() > 0.9999 && rotmat.Column2().Norm() < 1.0001 && rotmat.Column2().Norm() > 0.9999 && (rotmat.Column1() ^ rotmat.Column2()) < 0.001 && (rotmat.Column1() ^ rotmat.Column2()) > -0.001, 410);
+    LINEARR4_ASSERT(rotmat.Column1().Norm() < 1.0001 && rotmat.Column1().Norm() > 0.9999 && rotmat.Column2().Norm() < 1.0001 && rotmat.Column2().Norm() > 0.9999 && (rotmat.Column1() ^ rotmat.Column2()) < 0.001 && (rotmat.Column1() ^ rotmat.Column2()) > -0.001, linear_report::kCompleteGivenColumns);
 
     const double x1 = rotmat.m11, y1 = rotmat.m21, z1 = rotmat.m31, w1 = rotmat.m41;
     const double x2 = rotmat.m12, y2 = rotmat.m22, z2 = rotmat.m32, w2 = rotmat.m42;
@@ -568,7 +568,7 @@ void CompleteRotationColumns(int numGiven, RotationMapR4& rotmat)
                       ((-x3) * p24 + y3 * p14) - w3 * p12,
                       (x3 * p23 - y3 * p13) + z3 * p12);
 
-    LINEARR4_ASSERT(0.99 < (((LinearMapR4)rotmat)).Determinant() && (((LinearMapR4)rotmat)).Determinant() < 1.01, 446);
+    LINEARR4_ASSERT(0.99 < (((LinearMapR4)rotmat)).Determinant() && (((LinearMapR4)rotmat)).Determinant() < 1.01, linear_report::kCompleteDeterminant);
 }
 
 void CompleteRotation(const VectorR4& u1, RotationMapR4& rotmat)
@@ -596,7 +596,7 @@ void CompleteRotation(const VectorR4& u1, const VectorR4& u2, const VectorR4& u3
 RotationMapR4& RotationMapR4::SetRotate(double c, double s, double x, double y, double z)
 {
     const double normSq = (x * x + y * y) + z * z;
-    LINEARR4_ASSERT(normSq > 0.0, 323);
+    LINEARR4_ASSERT(normSq > 0.0, linear_report::kRotationR4NonZeroAxis);
     const double r = 1.0 / std::sqrt(normSq);
     x *= r;
     y *= r;
