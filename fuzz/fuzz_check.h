@@ -4,7 +4,8 @@
 // by their bits (so -0 against +0 and the last bit count), and a stop with a
 // message that names the broken invariant when a check fails.
 
-#include <cmath>
+#include "same_bits.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -43,23 +44,6 @@ template <class T> double doubleAt(const T& value, std::size_t k)
     return v;
 }
 
-inline bool sameBits(double a, double b)
-{
-    return bitsOf(a) == bitsOf(b);
-}
-
-// Equal bits, or NaN on both sides. IEEE 754 leaves the sign and payload of
-// a NaN result open when an operand is a NaN, and compilers use that
-// freedom: a sum or product written once may be emitted with its operands
-// swapped in one place and not in another (in lanes or in scalars, inlined
-// or not), and x86 then returns the other operand's NaN. So two forms that
-// do the same arithmetic agree on every bit of every number, zeros and
-// infinities included, but only on NaN-ness for NaNs.
-inline bool sameValue(double a, double b)
-{
-    return sameBits(a, b) || (std::isnan(a) && std::isnan(b));
-}
-
 template <class T, class Same> void requireEach(const T& a, const T& b, Same same, const char* what)
 {
     bool holds = true;
@@ -84,8 +68,8 @@ template <class T> void requireSameBits(const T& a, const T& b, const char* what
 }
 
 // For two forms of the same arithmetic: every bit, except a NaN's sign and
-// payload (see sameValue).
+// payload (see sameBitsAnyNaN).
 template <class T> void requireSameValues(const T& a, const T& b, const char* what)
 {
-    requireEach(a, b, sameValue, what);
+    requireEach(a, b, sameBitsAnyNaN, what);
 }

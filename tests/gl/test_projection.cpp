@@ -3,6 +3,7 @@
 #include "draw_frame.h"
 #include "gl_context.h"
 #include "resize.h"
+#include "same_bits.h"
 #include "scene_geometry.h"
 #include "shader_program.h"
 
@@ -10,6 +11,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -17,7 +19,12 @@ namespace {
 
 bool sameBits(const Matrix4x4& a, const Matrix4x4& b)
 {
-    return std::memcmp(&a, &b, sizeof(Matrix4x4)) == 0;
+    double x[16];
+    double y[16];
+    static_assert(sizeof x == sizeof(Matrix4x4), "a map is its sixteen entries");
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    return std::equal(x, x + 16, y, [](double u, double v) { return ::sameBits(u, v); });
 }
 
 LinearMapR4 orthographic(double left, double right, double bottom, double top)

@@ -5,6 +5,7 @@
 // test, and a seeded generator whose values are the same everywhere.
 
 #include "linearr3.h"
+#include "same_bits.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,6 @@
 #include <string>
 
 namespace r3test {
-
-inline bool sameBits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof(double)) == 0;
-}
 
 inline std::string show(double v)
 {

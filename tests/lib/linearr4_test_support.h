@@ -9,6 +9,7 @@
 // product and sum rounded on its own).
 
 #include "linearr4.h"
+#include "same_bits.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +26,6 @@ namespace r4test {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// NaNs compare by class only: the library never promises a NaN payload.
-inline bool sameBits(double a, double b)
-{
-    if (std::isnan(a) && std::isnan(b)) {
-        return true;
-    }
-    return std::memcmp(&a, &b, sizeof(double)) == 0;
-}
-
 inline std::string show(double v)
 {
     std::ostringstream os;
@@ -45,7 +37,8 @@ inline std::string show(double v)
 inline testing::AssertionResult bitsEqual(const char* actualExpr, const char* expectedExpr,
                                           double actual, double expected)
 {
-    if (sameBits(actual, expected)) {
+    // NaNs compare by class only: the library never promises a NaN payload.
+    if (sameBitsAnyNaN(actual, expected)) {
         return testing::AssertionSuccess();
     }
     return testing::AssertionFailure() << actualExpr << " is " << show(actual) << ", expected "

@@ -1,4 +1,5 @@
 #include "math_constants.h"
+#include "same_bits.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,6 @@
 #include <type_traits>
 
 namespace {
-
-bool sameBits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof(double)) == 0;
-}
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 

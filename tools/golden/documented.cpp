@@ -2,6 +2,7 @@
 
 #include "inputs.h"
 #include "math_constants.h"
+#include "same_bits.h"
 
 #include <cmath>
 #include <cstdio>
@@ -723,7 +724,7 @@ bool matches(double value, const char* expected)
         const std::uint64_t b = toBits(want) & ~(1ULL << 63);
         return (a > b ? a - b : b - a) <= 4;
     }
-    return toBits(value) == toBits(std::strtod(e.c_str(), nullptr));
+    return sameBits(value, std::strtod(e.c_str(), nullptr));
 }
 
 } // namespace
