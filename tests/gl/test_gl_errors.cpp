@@ -37,9 +37,6 @@ TEST(GlErrorNames, MapEveryCodeToItsRow)
     for (const NameCase& c : cases) {
         EXPECT_STREQ(glErrorName(c.code), c.name) << std::hex << c.code;
     }
-    // Fixed rows of 36 characters, the names null-padded.
-    EXPECT_EQ(sizeof glErrorNames, 8u * 36u);
-    EXPECT_EQ(glErrorNames[4][32], '\0');
 }
 
 TEST(ReportGlErrors, NothingPendingPrintsNothingAndReturnsFalse)

@@ -8,6 +8,7 @@
 #include <GL/glew.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -84,17 +85,43 @@ TEST(ShaderProgram, ApplicationSourcesBuildSilentlyWithTheirInterface)
     glDeleteProgram(program);
 }
 
-TEST(ShaderProgram, SourceTextsKeepTheirLineStructure)
+// Lines joined by single line feeds, with or without one after the last.
+std::string joinLines(std::initializer_list<const char*> lines, bool endsWithLineFeed)
 {
-    const std::string vertex = vertexShaderSource;
-    const std::string fragment = fragmentShaderSource;
-    EXPECT_EQ(std::count(vertex.begin(), vertex.end(), '\n'),
-              10); // eleven lines, no final line end
-    EXPECT_EQ(vertex.back(), '}');
-    EXPECT_EQ(std::count(fragment.begin(), fragment.end(), '\n'), 7); // seven lines, each ended
-    EXPECT_EQ(fragment.back(), '\n');
-    EXPECT_NE(fragment.find("(smoothed) \n"), std::string::npos);
-    EXPECT_NE(vertex.find("out vec3 theColor;\t\t\t\t\t// output"), std::string::npos);
+    std::string text;
+    for (const char* line : lines) {
+        if (!text.empty()) {
+            text += '\n';
+        }
+        text += line;
+    }
+    return endsWithLineFeed ? text + '\n' : text;
+}
+
+// The texts are fixed byte for byte, tabs, trailing space and final line
+// feeds included.
+TEST(ShaderProgram, SourcesAreTheFixedTexts)
+{
+    EXPECT_EQ(
+        vertexShaderSource,
+        joinLines({"#version 330 core",
+                   "layout (location = 0) in vec3 aPos;\t// Position in attribute location 0",
+                   "layout (location = 1) in vec3 aColor;  // Color in attribute location 1",
+                   "out vec3 theColor;\t\t\t\t\t// output a color to the fragment shader",
+                   "uniform mat4 projectionMatrix;\t\t// The projection matrix",
+                   "uniform mat4 modelviewMatrix;\t\t// The model-view matrix", "void main()", "{",
+                   "   gl_Position = projectionMatrix * modelviewMatrix * vec4(aPos.x, aPos.y, "
+                   "aPos.z, 1.0);",
+                   "   theColor = aColor;", "}"},
+                  false));
+    EXPECT_EQ(
+        fragmentShaderSource,
+        joinLines({"#version 330 core",
+                   "in vec3 theColor;\t\t// Color value came from the vertex shader (smoothed) ",
+                   "out vec4 FragColor;\t// Color that will be used for the fragment",
+                   "void main()", "{",
+                   "   FragColor = vec4(theColor, 1.0f);   // Add alpha value of 1.0.", "}"},
+                  true));
 }
 
 TEST(ShaderProgram, CompileFailurePrintsTheLogThenTheLinkFailure)

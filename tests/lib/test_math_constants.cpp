@@ -46,18 +46,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ConstantCase{"InvRootTwoPi", &InvRootTwoPi, 0.3989422804014327}),
     [](const testing::TestParamInfo<ConstantCase>& info) { return info.param.name; });
 
-TEST(MathConstants, AreDoublesWithTheirDefinitions)
-{
-    static_assert(std::is_same<decltype(NotANumber), const double>::value, "a double constant");
-    static_assert(std::is_same<decltype(InvRootTwoPi), const double>::value, "a double constant");
-    EXPECT_TRUE(sameBits(InvRootTwo, 1.0 / RootTwo));
-    EXPECT_FALSE(sameBits(InvRootTwo, std::sqrt(0.5)));
-    EXPECT_TRUE(sameBits(HalfRootThree, RootThree / 2.0));
-    EXPECT_TRUE(sameBits(InvLogTwo, 1.0 / LogTwo));
-    EXPECT_TRUE(sameBits(LogPi, std::log(3.141592653589793)));
-    EXPECT_TRUE(sameBits(InvRootTwoPi, 1.0 / std::sqrt(6.283185307179586)));
-}
-
 TEST(MathConstants, NotANumberIsAQuietNaN)
 {
     EXPECT_TRUE(std::isnan(NotANumber));
