@@ -11,6 +11,7 @@
 #include "fuzz_input.h"
 #include "linearr4.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -196,12 +197,38 @@ void reNormalize(FuzzInput& in, unsigned /*flags*/)
     R.ReNormalize();
 }
 
-// RotateToMap is the composition of vector and map operations it is
-// defined by; a vector turned to itself gives the identity.
+// How far a value is from a rotation: the largest error of the columns'
+// lengths and dot products, and of the determinant, against 1 and 0.
+double rotationError(const Matrix4x4& R)
+{
+    const VectorR4 c[4] = {R.Column1(), R.Column2(), R.Column3(), R.Column4()};
+    double worst = std::fabs(LinearMapR4(R).Determinant() - 1.0);
+    for (int i = 0; i < 4; ++i) {
+        for (int j = i; j < 4; ++j) {
+            const double want = i == j ? 1.0 : 0.0;
+            worst = std::fmax(worst, std::fabs((c[i] ^ c[j]) - want));
+        }
+    }
+    return worst;
+}
+
+bool nearUnit(const VectorR4& v)
+{
+    return std::fabs(v.NormSq() - 1.0) < 1e-12;
+}
+
+// For unit vectors RotateToMap gives a rotation (orthonormal columns,
+// determinant 1) that takes fromVec to toVec, each within a bound that grows
+// with the vectors' own distance from unit length; a vector
+// turned to itself gives the identity. For vectors on opposite sides the
+// plane of the turn is found from a small difference, so the bound grows as
+// the sine of the angle shrinks, and below a sine of 1e-8 nothing is checked
+// (for toVec = -fromVec with a squared length one unit off 1 the map is not a
+// rotation at all). Any other input only has to run.
 void rotateToMap(FuzzInput& in, unsigned flags)
 {
     const VectorR4 from = (flags & 1) != 0 ? in.vector4() : in.unitVector4();
-    VectorR4 to = in.vector4();
+    VectorR4 to;
     switch ((flags >> 1) & 3) {
     case 1:
         to = in.unitVector4();
@@ -213,34 +240,25 @@ void rotateToMap(FuzzInput& in, unsigned flags)
         to = -1.0 * from;
         break;
     default:
+        to = in.vector4();
         break;
     }
     const RotationMapR4 R = RotateToMap(from, to);
 
-    LinearMapR4 result;
-    result.SetIdentity();
-    VectorR4 vPerp = ProjectPerpUnitDiff(to, from);
-    const double sinAngle = vPerp.Norm();
-    const double cosAngle = (to - vPerp) ^ from;
-    if (sinAngle != 0.0) {
-        vPerp /= sinAngle;
-        LinearMapR4 temp;
-        TensorProduct(from, temp);
-        temp *= (cosAngle - 1.0);
-        result += temp;
-        TensorProduct(vPerp, temp);
-        temp *= (cosAngle - 1.0);
-        result += temp;
-        TensorProduct(vPerp, from, temp);
-        temp *= sinAngle;
-        result += temp;
-        temp.Transpose();
-        result -= temp;
-    } else if (cosAngle < 0.0) {
-        result = -result;
+    if (nearUnit(from) && nearUnit(to)) {
+        const double cosAngle = from ^ to;
+        const double sinAngle = (to - cosAngle * from).Norm();
+        if (cosAngle >= 0.0 || sinAngle > 1e-8) {
+            const double lengths = std::fabs(from.NormSq() - 1.0) + std::fabs(to.NormSq() - 1.0);
+            const double bound =
+                (64 * DBL_EPSILON + 8 * lengths) * (cosAngle < 0.0 ? 1.0 + 4.0 / sinAngle : 1.0);
+            require(rotationError(R) < bound, "RotateToMap gives a rotation");
+            const VectorR4 turned =
+                ((from.x * R.Column1() + from.y * R.Column2()) + from.z * R.Column3()) +
+                from.w * R.Column4();
+            require((turned - to).Norm() < bound, "RotateToMap takes fromVec to toVec");
+        }
     }
-    requireSameValues(static_cast<const Matrix4x4&>(R), static_cast<const Matrix4x4&>(result),
-                      "RotateToMap against its composition");
 
     if (std::isfinite(from.x) && std::isfinite(from.y) && std::isfinite(from.z) &&
         std::isfinite(from.w)) {

@@ -176,6 +176,8 @@ def seeds_rotation4():
         + byte(24, 24, 6),
         "renormalize": byte(2, 0) + d(1.02, 0, 0, 0) + d(1.02, 0, 0, 0, *ID4[4:]),
         "to-map": byte(3, 2) + unit4(1, 0, 0, 0) + unit4(0, 1, 0, 0),
+        "to-map-general": byte(3, 2) + unit4(0.1, 0.2, 0.3, 0.4) + unit4(-0.5, 0.1, 0.7, 0.2),
+        "to-map-near-opposite": byte(3, 2) + unit4(0, 1, 0, 0) + unit4(1e-7, -1, 0, 0),
         "to-map-opposite": byte(3, 6) + unit4(0.5, 0.5, 0.5, 0.5),
         "to-map-raw": byte(3, 1) + d(*SPECIALS),
     }

@@ -453,8 +453,10 @@ void CompleteRotation(const VectorR4& u1, const VectorR4& u2, const VectorR4& u3
 
 // For unit vectors: the rotation in the plane they span that turns fromVec
 // into toVec, the identity on the perpendicular complement. Opposite vectors
-// give the negated identity. Lengths are not checked: other inputs give maps
-// that are not rotations.
+// give the negated identity when fromVec's squared length is exactly 1;
+// otherwise the plane is taken from rounding noise, and opposite or nearly
+// opposite vectors can give a map that is not a rotation. Lengths are not
+// checked: other inputs give maps that are not rotations.
 RotationMapR4 RotateToMap(const VectorR4& fromVec, const VectorR4& toVec);
 
 static_assert(sizeof(VectorR4) == 4 * sizeof(double), "a vector is its four components");
