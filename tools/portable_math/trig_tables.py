@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""Prints the constants of lib/src/portable_reduce.cpp and portable_trig.cpp.
+
+The bits of 2/pi (32 to a word, after two zero words), pi/2 in 256-bit fixed
+point, pi/2 as a double-double, the three Cody-Waite parts of pi/2 (33, 33 and
+53 significant bits) and the table of sin(j/256), cos(j/256) as double-doubles,
+all from mpmath at 2000 bits.
+"""
+
+from mpmath import cos, floor, log, mp, mpf, pi, sin
+
+mp.prec = 2000
+
+
+def double_double(v):
+    hi = float(v)
+    return hi, float(v - mpf(hi))
+
+
+def truncated(v, bits):
+    scale = mpf(2) ** (bits - 1 - int(floor(log(abs(v), 2))))
+    return floor(v * scale) / scale
+
+
+def main():
+    words = [0, 0]
+    f = 2 / pi
+    for _ in range(44):
+        f *= 2**32
+        w = int(floor(f))
+        words.append(w)
+        f -= w
+    print("// kTwoOverPi")
+    for i in range(0, len(words), 6):
+        print("    " + ", ".join("0x%08xU" % w for w in words[i:i + 6]) + ",")
+
+    v = int(floor(pi / 2 * mpf(2) ** 256))
+    print("// kHalfPi")
+    print(", ".join("0x%08xU" % ((v >> (32 * i)) & 0xFFFFFFFF) for i in range(9)))
+    print("// kHalfPiDD", ", ".join(x.hex() for x in double_double(pi / 2)))
+    print("// kTwoOverPiD", float(2 / pi).hex())
+
+    c1 = truncated(pi / 2, 33)
+    c2 = truncated(pi / 2 - c1, 33)
+    c3 = mpf(float(pi / 2 - c1 - c2))
+    print("// kC1 %s kC2 %s kC3 %s (rest %.3e)"
+          % (float(c1).hex(), float(c2).hex(), float(c3).hex(), float(pi / 2 - c1 - c2 - c3)))
+
+    print("// kTable")
+    for j in range(203):
+        s = double_double(sin(mpf(j) / 256))
+        c = double_double(cos(mpf(j) / 256))
+        print("    {%s, %s, %s, %s}," % (s[0].hex(), s[1].hex(), c[0].hex(), c[1].hex()))
+
+
+if __name__ == "__main__":
+    main()
