@@ -1,0 +1,37 @@
+#pragma once
+
+// The library's own elementary functions in double precision.
+//
+// Each gives the same bits on every target: it is built from IEEE-754 binary64
+// +, -, *, / rounded to nearest and from integer operations, in a fixed order,
+// with no fused multiply-add, no wider format and no call into the C library.
+// The results are rounded to nearest: each function first evaluates in
+// double-double with a bound on its error and, where that bound does not
+// decide the rounding, evaluates again to about 100 bits. A NaN argument gives
+// a NaN; the sign and payload of a NaN result are not promised.
+
+namespace portable_math {
+
+// sin x, correctly rounded. sin(+-0) = +-0; +-inf gives NaN.
+double sin(double x);
+
+// cos x, correctly rounded. cos(+-0) = 1; +-inf gives NaN.
+double cos(double x);
+
+// tan x, correctly rounded. tan(+-0) = +-0; +-inf gives NaN.
+double tan(double x);
+
+// The angle of the point (x, y) in [-pi, pi], correctly rounded; zeros and
+// infinities give the C99 Annex F values (atan2(+-0, -0) = +-pi,
+// atan2(+-0, +0) = +-0, atan2(+-inf, -inf) = +-3pi/4, ...).
+double atan2(double y, double x);
+
+// e^x, correctly rounded. exp(-inf) = +0, exp(+inf) = +inf; overflows to +inf
+// above about 709.78, underflows through the subnormals to +0 below about -745.13.
+double exp(double x);
+
+// The natural logarithm, correctly rounded. log(+-0) = -inf, log(+inf) = +inf,
+// log(1) = +0; a negative argument (-inf included) gives NaN.
+double log(double x);
+
+} // namespace portable_math

@@ -1,0 +1,135 @@
+// e^x, correctly rounded, from basic double operations only.
+//
+// x = (128 M + j) ln2/128 + r with |r| <= ln2/256, so e^x = 2^M 2^(j/128) e^r
+// (Tang's table method). The fast path evaluates 2^(j/128) e^r in
+// double-double to about 2^-69 and keeps the result when that decides the
+// rounding (all but about one input in 4000); otherwise the accurate path
+// evaluates it again to about 2^-102.
+
+#include "portable_dd.h"
+#include "portable_exp_table.h"
+#include "portable_round.h"
+#include <portable_math.h>
+
+#include <cstdint>
+
+namespace portable_math {
+namespace {
+
+using dd::DD;
+
+// Above this e^x rounds to +inf, below kUnderflow to +0.
+constexpr double kOverflow = 0x1.62e42fefa39fp+9;    // 709.78271289338409
+constexpr double kUnderflow = -0x1.74910d52d3052p+9; // -745.13321910194122
+
+// The rounding test of the fast path: yh + yl*kRoundFast equals yh only if the
+// error bound 2^-66 |yh| cannot take the exact value across a midpoint
+// (1 + 2^54 * 2^-66 with a margin).
+constexpr double kRoundFast = 1.0 + 0x1p-11;
+
+struct Reduced {
+    int m; // the power of two
+    int j; // the table index
+    DD r;  // x - (128 m + j) ln2/128, to about 2^-110
+};
+
+Reduced reduce(double x)
+{
+    // k = nearest integer to x * 128/ln2, through the 1.5 * 2^52 shift.
+    double kd = (x * tables::kExp128ByLn2 + 0x1.8p52) - 0x1.8p52;
+    int k = static_cast<int>(kd);
+    // x - k c1 is exact (Sterbenz), k c2 is exact (35 bits times 18).
+    double a = x - kd * tables::kExpLn2By128[0];
+    DD r = dd::twoSum(a, -(kd * tables::kExpLn2By128[1]));
+    r.lo -= kd * tables::kExpLn2By128[2];
+    // Floor division by 128 on the integer's two's complement pattern.
+    std::uint32_t bits = static_cast<std::uint32_t>(k);
+    int j = static_cast<int>(bits & 127U);
+    int m = (k - j) / 128;
+    return {m, j, r};
+}
+
+// 2^(j/128) e^r in double-double to about 2^-69 (relative), normalised.
+DD fast(const Reduced& v)
+{
+    const double* t = tables::kExp2[v.j];
+    double rh = v.r.hi;
+    // e^r - 1 - rh = rl + rh^2 (1/2 + rh/6 + ... + rh^4/720), truncation below 2^-71.
+    double q = rh * rh *
+               (0.5 + rh * (0x1.5555555555555p-3 +
+                            rh * (0x1.5555555555555p-5 +
+                                  rh * (0x1.1111111111111p-7 + rh * 0x1.6c16c16c16c17p-10))));
+    DD p = dd::twoProd(t[0], rh);
+    double lo = t[1] + (p.lo + (t[0] * (v.r.lo + q) + t[1] * rh));
+    DD s = dd::fastTwoSum(t[0], p.hi);
+    return dd::fastTwoSum(s.hi, s.lo + lo);
+}
+
+// 2^(j/128) e^r in double-double to about 2^-102, normalised.
+DD accurate(const Reduced& v)
+{
+    const double* t = tables::kExp2[v.j];
+    DD r = v.r;
+    // Taylor series to r^10 (truncation below 2^-118): the terms from r^7 on in
+    // double, the rest in double-double.
+    double high =
+        1.0 / 5040 + r.hi * (1.0 / 40320 + r.hi * (1.0 / 362880 + r.hi * (1.0 / 3628800)));
+    DD s = dd::add(DD{0x1.6c16c16c16c17p-10, -0x1.f49f49f49f49fp-65}, dd::mul(r, high)); // 1/720
+    s = dd::add(DD{0x1.1111111111111p-7, 0x1.1111111111111p-63}, dd::mul(r, s));         // 1/120
+    s = dd::add(DD{0x1.5555555555555p-5, 0x1.5555555555555p-59}, dd::mul(r, s));         // 1/24
+    s = dd::add(DD{0x1.5555555555555p-3, 0x1.5555555555555p-57}, dd::mul(r, s));         // 1/6
+    s = dd::add(DD{0.5, 0}, dd::mul(r, s));
+    s = dd::add(DD{1.0, 0}, dd::mul(r, s));
+    DD p = dd::mul(r, s); // e^r - 1
+    DD table = dd::add(DD{t[0], t[1]}, t[2]);
+    DD y = dd::add(table, dd::mul(table, p));
+    return dd::fastTwoSum(y.hi, y.lo);
+}
+
+// y 2^m for a normal result; 2^1024 is not a double, so the top power is
+// applied in two steps.
+double scale(double y, int m)
+{
+    if (m > 1000) {
+        return (y * dd::pow2(m - 1)) * 2.0;
+    }
+    return y * dd::pow2(m);
+}
+
+} // namespace
+
+double exp(double x)
+{
+    std::uint64_t ax = dd::bitsOf(x) & 0x7fffffffffffffffULL;
+    if (ax >= 0x7ff0000000000000ULL) {
+        // NaN: itself, made quiet; +inf: +inf; -inf: +0.
+        if (ax > 0x7ff0000000000000ULL) {
+            return x + x;
+        }
+        return x > 0 ? x : 0.0;
+    }
+    if (x > kOverflow) {
+        return 0x1p1023 * 2.0;
+    }
+    if (x < kUnderflow) {
+        return 0.0;
+    }
+    if (ax < 0x3c30000000000000ULL) {
+        // |x| < 2^-60: e^x is within 2^-60 of 1, which is the nearest double.
+        return 1.0;
+    }
+    Reduced v = reduce(x);
+    if (v.m <= -1022) {
+        // A subnormal result or close to one: rounded on the subnormal grid.
+        DD y = accurate(v);
+        return round::scaledDown(y.hi, y.lo, v.m);
+    }
+    DD y = fast(v);
+    if (y.hi == y.hi + y.lo * kRoundFast) {
+        return scale(y.hi, v.m);
+    }
+    y = accurate(v);
+    return scale(y.hi, v.m);
+}
+
+} // namespace portable_math

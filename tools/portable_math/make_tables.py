@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Writes the tables of the library's own exp, log and atan2 (lib/src/portable_*_table.h).
+
+Every entry is a value rounded to nearest from 300-bit arithmetic (python3-mpmath),
+split into doubles hi + mid + lo, each the nearest double to what is left.
+    python3 tools/portable_math/make_tables.py lib/src
+"""
+import sys
+import mpmath
+from mpmath import mpf
+
+mpmath.mp.prec = 300
+
+
+def rn(v, bits=53):
+    """v rounded to nearest (ties to even) with the given number of significant bits, as a float."""
+    if v == 0:
+        return 0.0
+    m, e = mpmath.frexp(v)  # v = m * 2^e, 0.5 <= |m| < 1
+    scaled = m * mpf(2) ** bits
+    n = int(mpmath.nint(scaled))
+    return float(mpmath.ldexp(mpf(n), e - bits))
+
+
+def parts(v, count=3, first_bits=53):
+    out = []
+    rest = mpf(v)
+    for i in range(count):
+        p = rn(rest, first_bits if i == 0 else 53)
+        out.append(p)
+        rest -= mpf(p)
+    return out
+
+
+def lit(x):
+    return float.hex(x) if x != 0 else "0.0"
+
+
+def header(what):
+    return ("#pragma once\n\n// " + what + "\n// Written by tools/portable_math/make_tables.py; do not edit.\n\n"
+            "namespace portable_math {\nnamespace tables {\n\n")
+
+
+FOOTER = "\n} // namespace tables\n} // namespace portable_math\n"
+
+
+def exp_table():
+    s = header("2^(j/128) for j = 0..127 as hi + mid + lo, and ln 2 / 128 in three parts\n"
+               "// of 35, 35 and 53 bits (k times either of the first two is exact for |k| < 2^18).")
+    l1, l2, l3 = parts(mpmath.log(2) / 128, 3, 35)
+    # the second part with 35 bits as well
+    rest = mpmath.log(2) / 128 - mpf(l1)
+    l2 = rn(rest, 35)
+    l3 = rn(rest - mpf(l2))
+    s += "constexpr double kExpLn2By128[3] = {%s, %s, %s};\n" % (lit(l1), lit(l2), lit(l3))
+    s += "constexpr double kExp128ByLn2 = %s;\n\n" % lit(rn(128 / mpmath.log(2)))
+    s += "constexpr double kExp2[128][3] = {\n"
+    for j in range(128):
+        h, m, l = parts(mpf(2) ** (mpf(j) / 128))
+        s += "    {%s, %s, %s},\n" % (lit(h), lit(m), lit(l))
+    s += "};\n"
+    return s + FOOTER
+
+
+LOG_SWITCH = 106
+
+
+def log_table():
+    s = header("For j = 0..256, c = 1 / (1 + j/256) rounded to 20 bits (1 and 1/2 at the ends)\n"
+               "// and -log(c), or -log(2c) from j = %d on (where the argument's exponent is\n"
+               "// raised by one), as hi + mid + lo; ln 2 as hi (42 bits) + mid + lo." % LOG_SWITCH)
+    ln2 = parts(mpmath.log(2), 3, 42)
+    s += "constexpr int kLogSwitch = %d;\n" % LOG_SWITCH
+    s += "constexpr double kLogLn2[3] = {%s, %s, %s};\n\n" % tuple(lit(x) for x in ln2)
+    s += "struct LogEntry {\n    double c;\n    double minusLog[3];\n};\n\n"
+    s += "constexpr LogEntry kLog[257] = {\n"
+    for j in range(257):
+        if j == 0:
+            c = 1.0
+        elif j == 256:
+            c = 0.5
+        else:
+            c = rn(1 / (1 + mpf(j) / 256), 20)
+        v = -mpmath.log(mpf(c)) if j < LOG_SWITCH else -mpmath.log(2 * mpf(c))
+        h, m, l = parts(v)
+        s += "    {%s, {%s, %s, %s}},\n" % (lit(c), lit(h), lit(m), lit(l))
+    s += "};\n"
+    return s + FOOTER
+
+
+def main():
+    out = sys.argv[1]
+    with open(out + "/portable_exp_table.h", "w") as f:
+        f.write(exp_table())
+    with open(out + "/portable_log_table.h", "w") as f:
+        f.write(log_table())
+
+
+main()
