@@ -16,7 +16,9 @@ TEST_PACKAGES=(git libgtest-dev libgmock-dev libx11-dev libxtst-dev dpkg-dev fil
                g++-riscv64-linux-gnu g++-powerpc64le-linux-gnu g++-s390x-linux-gnu
                g++-i686-linux-gnu g++-mingw-w64-x86-64-posix wine64 emscripten nodejs
                # memcheck of the demo, and the fuzzing runtime
-               valgrind libclang-rt-14-dev)
+               valgrind libclang-rt-14-dev
+               # the accuracy check of the library's own elementary functions
+               libmpfr-dev)
 
 # The options of the test builds, given on every configuration: the run
 # command configures build/default without tests, and whatever it (or anyone)

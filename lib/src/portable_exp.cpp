@@ -86,6 +86,26 @@ DD accurate(const Reduced& v)
     return dd::fastTwoSum(y.hi, y.lo);
 }
 
+// e^x for 2^-60 <= |x| < 2^-27: 1 + x = s + e exactly (two-sum) and the rest,
+// t = x^2/2 + x^3/6 < 2^-54, is positive and below half an ulp of s. The
+// rounding is decided by exact comparisons: e - (half the spacing on e's side
+// of s) is exact, so its sum with t has the right sign.
+double tiny(double x)
+{
+    DD s = dd::twoSum(1.0, x);
+    if (s.lo == 0) {
+        return s.hi;
+    }
+    double t = (x * x) * (0.5 + x * 0x1.5555555555555p-3);
+    // The spacing is 2^-52 above 1 and 2^-53 below.
+    if (s.lo > 0) {
+        double half = s.hi >= 1.0 ? 0x1p-53 : 0x1p-54;
+        return (s.lo - half) + t > 0 ? s.hi + 2 * half : s.hi;
+    }
+    double half = s.hi > 1.0 ? 0x1p-53 : 0x1p-54;
+    return (s.lo + half) + t < 0 ? s.hi - 2 * half : s.hi;
+}
+
 // y 2^m for a normal result; 2^1024 is not a double, so the top power is
 // applied in two steps.
 double scale(double y, int m)
@@ -117,6 +137,9 @@ double exp(double x)
     if (ax < 0x3c30000000000000ULL) {
         // |x| < 2^-60: e^x is within 2^-60 of 1, which is the nearest double.
         return 1.0;
+    }
+    if (ax < 0x3e40000000000000ULL) {
+        return tiny(x);
     }
     Reduced v = reduce(x);
     if (v.m <= -1022) {

@@ -88,12 +88,26 @@ def log_table():
     return s + FOOTER
 
 
+def atan_table():
+    s = header("atan(i/64) for i = 0..64 as hi + mid + lo, and pi and pi/2 in three parts.")
+    s += "constexpr double kPi[3] = {%s, %s, %s};\n" % tuple(lit(x) for x in parts(mpmath.pi))
+    s += "constexpr double kHalfPi[3] = {%s, %s, %s};\n\n" % tuple(lit(x) for x in parts(mpmath.pi / 2))
+    s += "constexpr double kAtan[65][3] = {\n"
+    for i in range(65):
+        h, m, l = parts(mpmath.atan(mpf(i) / 64))
+        s += "    {%s, %s, %s},\n" % (lit(h), lit(m), lit(l))
+    s += "};\n"
+    return s + FOOTER
+
+
 def main():
     out = sys.argv[1]
     with open(out + "/portable_exp_table.h", "w") as f:
         f.write(exp_table())
     with open(out + "/portable_log_table.h", "w") as f:
         f.write(log_table())
+    with open(out + "/portable_atan2_table.h", "w") as f:
+        f.write(atan_table())
 
 
 main()

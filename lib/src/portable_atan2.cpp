@@ -1,0 +1,214 @@
+// atan2(y, x), correctly rounded, from basic double operations only.
+//
+// With n = min(|x|, |y|) and d = max(|x|, |y|), both scaled by the same power
+// of two so that d is in [1, 2): atan(n/d) = atan(b) + atan(t) where b = i/64
+// is nearest to n/d and t = (n - b d) / (d + b n), |t| <= 1/128 (the sum
+// formula of the arctangent; n - b d is exact). The quadrant then gives the
+// angle as atan(n/d), pi - atan(n/d) or pi/2 -+ atan(n/d), which never cancel.
+// The fast path sums this in double-double to about 2^-68 and keeps the result
+// when that decides the rounding; otherwise the accurate path evaluates atan(t)
+// again to about 2^-104. When n/d < 2^-60 the angle is n/d - (n/d)^3/3 + ...,
+// whose rounding is that of the quotient with ties broken toward zero.
+
+#include "portable_atan2_table.h"
+#include "portable_dd.h"
+#include <portable_math.h>
+
+#include <cstdint>
+
+namespace portable_math {
+namespace {
+
+using dd::DD;
+
+// yh + yl*kRoundFast equals yh only if the error bound 2^-65 |yh| of the fast
+// path cannot take the exact value across a midpoint.
+constexpr double kRoundFast = 1.0 + 0x1p-10;
+
+constexpr std::uint64_t kSignBit = 0x8000000000000000ULL;
+constexpr std::uint64_t kHighBits = ~((1ULL << 27) - 1);
+
+// |v| = m 2^e with m in [1, 2), for finite non-zero v (subnormals too).
+double significand(double v, int& e)
+{
+    std::uint64_t u = dd::bitsOf(v) & ~kSignBit;
+    int shift = 0;
+    if (u < 0x0010000000000000ULL) {
+        u = dd::bitsOf(dd::fromBits(u) * 0x1p64);
+        shift = 64;
+    }
+    e = static_cast<int>(u >> 52) - 1023 - shift;
+    return dd::fromBits((u & 0xfffffffffffffULL) | 0x3ff0000000000000ULL);
+}
+
+// The reduction of atan(n/d) to atan(b) + atan(t).
+struct Reduced {
+    int i;
+    DD t;
+};
+
+// n and d in [2^-61, 2) with n <= d.
+Reduced reduce(double n, double d)
+{
+    int i = static_cast<int>(n / d * 64 + 0.5);
+    double b = i * (1.0 / 64);
+    // b has 7 bits, so b times a 26- or 27-bit half of n or d is exact; n - b dh
+    // is exact too from i = 2 on (n within a factor 2 of b dh), its error term
+    // is kept for i = 1.
+    double dh = dd::fromBits(dd::bitsOf(d) & kHighBits);
+    double nh = dd::fromBits(dd::bitsOf(n) & kHighBits);
+    DD s = dd::twoSum(n, -(b * dh));
+    DD num = dd::twoSum(s.hi, s.lo - b * (d - dh));
+    DD den = dd::add(dd::twoSum(d, b * nh), b * (n - nh));
+    // num / den in double-double: the quotient, then the remainder over den.
+    double q = num.hi / den.hi;
+    DD p = dd::twoProd(q, den.hi);
+    double rem = (((num.hi - p.hi) - p.lo) + num.lo) - q * den.lo;
+    return {i, dd::fastTwoSum(q, rem / den.hi)};
+}
+
+// atan(n/d) in double-double to about 2^-70 (relative), not normalised.
+DD fast(const Reduced& v)
+{
+    const double* a = tables::kAtan[v.i];
+    double t = v.t.hi;
+    double t2 = t * t;
+    // atan(t) - t = t^3 (-1/3 + t^2/5 - t^4/7 + t^6/9), truncated below 2^-80.
+    double tail =
+        t * t2 *
+        (-0x1.5555555555555p-2 +
+         t2 * (0x1.999999999999ap-3 + t2 * (-0x1.2492492492492p-3 + t2 * 0x1.c71c71c71c71cp-4)));
+    DD s = dd::fastTwoSum(a[0], t);
+    return {s.hi, ((s.lo + a[1]) + v.t.lo) + tail};
+}
+
+// atan(n/d) in double-double to about 2^-104, normalised.
+DD accurate(const Reduced& v)
+{
+    const double* a = tables::kAtan[v.i];
+    DD t = v.t;
+    DD t2 = dd::mul(t, t);
+    // atan(t) = t (1 - t^2/3 + t^4/5 - ... - t^14/15), truncation below 2^-116:
+    // the terms from t^9 on in double, the rest in double-double.
+    double u = t2.hi;
+    double high = 1.0 / 9 + u * (-1.0 / 11 + u * (1.0 / 13 + u * (-1.0 / 15)));
+    DD s = dd::add(DD{-0x1.2492492492492p-3, -0x1.2492492492492p-57}, dd::mul(t2, high)); // -1/7
+    s = dd::add(DD{0x1.999999999999ap-3, -0x1.999999999999ap-57}, dd::mul(t2, s));        // 1/5
+    s = dd::add(DD{-0x1.5555555555555p-2, -0x1.5555555555555p-56}, dd::mul(t2, s));       // -1/3
+    s = dd::add(DD{1.0, 0}, dd::mul(t2, s));
+    DD at = dd::mul(t, s);
+    DD y = dd::add(dd::add(DD{a[0], a[1]}, a[2]), at);
+    return dd::fastTwoSum(y.hi, y.lo);
+}
+
+// The angle from atan(n/d): n/d itself (case 0), pi - it (1), pi/2 - it (2)
+// or pi/2 + it (3); normalised.
+DD place(DD a, int quadrant)
+{
+    switch (quadrant) {
+    case 1:
+        return dd::add(dd::add(DD{tables::kPi[0], tables::kPi[1]}, tables::kPi[2]),
+                       DD{-a.hi, -a.lo});
+    case 2:
+        return dd::add(dd::add(DD{tables::kHalfPi[0], tables::kHalfPi[1]}, tables::kHalfPi[2]),
+                       DD{-a.hi, -a.lo});
+    case 3:
+        return dd::add(dd::add(DD{tables::kHalfPi[0], tables::kHalfPi[1]}, tables::kHalfPi[2]), a);
+    default:
+        return dd::fastTwoSum(a.hi, a.lo);
+    }
+}
+
+// (n/d) 2^k rounded to nearest with ties toward zero, for n, d in [1, 2) and
+// k <= -61: the angle there, whose next term -(n/d)^3/3 is too small to matter
+// except at an exact tie. Also right when the result is subnormal or zero.
+double tinyQuotient(double n, double d, int k)
+{
+    if (k < -1076) {
+        return 0.0; // below 2^-1075: rounds to 0 (a tie there goes toward zero too)
+    }
+    // One division, rounded once, on the grid of the result.
+    double nn = n * dd::pow2(k + 600);
+    double dd600 = d * 0x1p600;
+    double q = nn / dd600;
+    // The remainder nn - q dd600 is exact and a double; a tie rounded away from
+    // zero shows as -rem = (gap / 2) dd600, gap being the spacing below q.
+    DD p = dd::twoProd(q, dd600);
+    double rem = (nn - p.hi) - p.lo;
+    if (rem >= 0) {
+        return q;
+    }
+    std::uint64_t qb = dd::bitsOf(q);
+    double gap;
+    if (qb <= 0x0010000000000000ULL) {
+        gap = 0x1p-1074;
+    } else {
+        // The spacing below q: its ulp, halved at a power of two.
+        int e = static_cast<int>(qb >> 52) - 1023;
+        gap = (qb & 0xfffffffffffffULL) == 0 ? dd::pow2(e - 53) : dd::pow2(e - 52);
+    }
+    if (-rem == (gap * dd600) * 0.5) {
+        return q - gap;
+    }
+    return q;
+}
+
+} // namespace
+
+double atan2(double y, double x)
+{
+    std::uint64_t yb = dd::bitsOf(y);
+    std::uint64_t xb = dd::bitsOf(x);
+    std::uint64_t ay = yb & ~kSignBit;
+    std::uint64_t ax = xb & ~kSignBit;
+    bool negative = (yb & kSignBit) != 0;
+    bool left = (xb & kSignBit) != 0;
+    constexpr std::uint64_t kInfBits = 0x7ff0000000000000ULL;
+    if (ay > kInfBits || ax > kInfBits) {
+        return x + y; // NaN
+    }
+    double angle;
+    if (ay == 0 || ax == kInfBits) {
+        if (ay == kInfBits) {
+            // Both infinite: pi/4 or 3pi/4.
+            angle = left ? 0x1.2d97c7f3321d2p+1 : 0x1.921fb54442d18p-1;
+        } else {
+            // y zero or finite against an infinite x: +0 or pi.
+            angle = left ? tables::kPi[0] : 0.0;
+        }
+        return negative ? -angle : angle;
+    }
+    if (ax == 0 || ay == kInfBits) {
+        return negative ? -tables::kHalfPi[0] : tables::kHalfPi[0];
+    }
+
+    bool steep = ay > ax;
+    double num = dd::fromBits(steep ? ax : ay);
+    double den = dd::fromBits(steep ? ay : ax);
+    int en;
+    int ed;
+    double n = significand(num, en);
+    double d = significand(den, ed);
+    int k = en - ed;
+    int quadrant = steep ? (left ? 3 : 2) : (left ? 1 : 0);
+    if (k < -60) {
+        // atan(n/d) < 2^-59: next to pi or pi/2 it vanishes below half an ulp.
+        if (quadrant == 0) {
+            angle = tinyQuotient(n, d, k);
+        } else {
+            angle = quadrant == 1 ? tables::kPi[0] : tables::kHalfPi[0];
+        }
+        return negative ? -angle : angle;
+    }
+    n *= dd::pow2(k);
+    Reduced v = reduce(n, d);
+    DD r = place(fast(v), quadrant);
+    if (r.hi == r.hi + r.lo * kRoundFast) {
+        angle = r.hi;
+    } else {
+        angle = place(accurate(v), quadrant).hi;
+    }
+    return negative ? -angle : angle;
+}
+
+} // namespace portable_math
