@@ -24,11 +24,6 @@ const std::uint32_t kTwoOverPi[] = {
     0xa9e39161U, 0x5ee61b08U, 0x6599855fU, 0x14a06840U,
 };
 
-// pi/2 = C1 + C2 + C3 + O(2^-122); C1 and C2 have 33 significant bits, so k*C1
-// and k*C2 are exact for k < 2^20.
-constexpr double kC1 = 0x1.921fb544p+0;
-constexpr double kC2 = 0x1.0b4611a6p-34;
-constexpr double kC3 = 0x1.3198a2e037073p-69;
 constexpr double kTwoOverPiD = 0x1.45f306dc9c883p-1;
 constexpr DD kHalfPiDD = {0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54};
 
@@ -92,18 +87,28 @@ double roundLimbs(const std::uint32_t* l, int n, int scale, bool sticky)
 const Fixed kHalfPi = {{0x76273644U, 0x04177d4cU, 0x14cf98e8U, 0x52049c11U, 0x01b839a2U,
                         0x898cc517U, 0x42d18469U, 0x921fb544U, 0x00000001U}};
 
-int reduceFast(double ax, DD& r)
+int reduceMedium(double ax, DD& r)
 {
-    if (ax < 0x1p19) {
-        double k = ax * kTwoOverPiD + 0x1.8p52;
-        k -= 0x1.8p52;
-        double a = ax - k * kC1;
-        DD s = dd::twoSum(a, -(k * kC2));
-        if (dd::absBits(s.hi) < 0x1p-20)
-            return -1;
-        r = dd::fastTwoSum(s.hi, s.lo - k * kC3);
-        return static_cast<int>(k) & 3;
-    }
+    constexpr double kP1 = 0x1.921fb54442d18p+0;
+    constexpr double kP2 = 0x1.1a62633145c07p-54;
+    constexpr double kP3 = -0x1.f1976b7ed8fbcp-110;
+    if (ax >= 0x1p30)
+        return reduceFar(ax, r);
+    double k = ax * kTwoOverPiD + 0x1.8p52;
+    k -= 0x1.8p52;
+    DD p1 = dd::twoProd(k, kP1);
+    double a = ax - p1.hi; // exact: within a factor 2
+    DD b = dd::twoSum(a, -p1.lo);
+    DD p2 = dd::twoProd(k, kP2);
+    DD c = dd::twoSum(b.hi, -p2.hi);
+    if (dd::absBits(c.hi) < 0x1p-20)
+        return reduceFar(ax, r);
+    r = dd::fastTwoSum(c.hi, ((c.lo + b.lo) - p2.lo) - k * kP3);
+    return static_cast<int>(k) & 3;
+}
+
+int reduceFar(double ax, DD& r)
+{
     Fixed f;
     bool below;
     int q = reduceExact(ax, f, below);

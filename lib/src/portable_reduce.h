@@ -27,12 +27,52 @@ struct Fixed {
 // pi/2 truncated to 256 fraction bits.
 extern const Fixed kHalfPi;
 
+// For finite ax >= 2^-10: k mod 4, and r = ax - k*pi/2 as a double-double
+// with relative error below 2^-100, from the exact reduction below.
+int reduceFar(double ax, dd::DD& r);
+
+// For 2^19 <= ax < 2^30: as reduceFar, with relative error below 2^-82, from
+// pi/2 as three doubles P1 + P2 + P3: k*P1 and k*P2 exact (Dekker's product),
+// r = ((ax - k*P1) - k*P2) - k*P3 with the first two differences exact
+// (two-sums) and the tails summed after. Where that leaves |r| < 2^-20,
+// reduceFar.
+int reduceMedium(double ax, dd::DD& r);
+
 // For finite ax >= pi/4: k mod 4, and r = ax - k*pi/2 as a double-double with
 // relative error below 2^-80. Below 2^19, Cody and Waite's reduction with pi/2
-// in three parts (the first two short enough that k times them is exact) gives
-// r = (ax - k*C1) - k*C2 - k*C3; it returns -1 instead when |r| < 2^-20, where
-// its error bound no longer holds. From 2^19 up, the exact reduction below.
-int reduceFast(double ax, dd::DD& r);
+// in parts C1 + C2 + C3 + C4 (C1 and C2 short enough that k times them is
+// exact): r = ((ax - k*C1) - k*C2) - k*C3, the last two differences as
+// double-doubles (error below 2^-100). Where that leaves |r| < 2^-20, k*C3 is
+// taken exactly and k*C4 subtracted too (error below 2^-123); where even that
+// leaves |r| < 2^-40, reduceFar; from 2^19 up, reduceMedium.
+inline int reduceFast(double ax, dd::DD& r)
+{
+    // pi/2 = C1 + C2 + C3 + C4 + O(2^-176).
+    constexpr double kC1 = 0x1.921fb544p+0;
+    constexpr double kC2 = 0x1.0b4611a6p-34;
+    constexpr double kC3 = 0x1.3198a2e037073p-69;
+    constexpr double kC4 = 0x1.129024e088a68p-123;
+    constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
+    if (ax < 0x1p19) {
+        double k = ax * kTwoOverPi + 0x1.8p52;
+        k -= 0x1.8p52;
+        int q = static_cast<int>(k) & 3;
+        double a = ax - k * kC1; // exact: k*C1 is within a factor 2 of ax
+        dd::DD s = dd::twoSum(a, -(k * kC2));
+        if (dd::absBits(s.hi) >= 0x1p-20) {
+            r = dd::fastTwoSum(s.hi, s.lo - k * kC3);
+            return q;
+        }
+        dd::DD p = dd::twoProd(k, kC3);
+        dd::DD u = dd::twoSum(s.hi, -p.hi);
+        if (dd::absBits(u.hi) >= 0x1p-40) {
+            r = dd::fastTwoSum(u.hi, ((u.lo + s.lo) - p.lo) - k * kC4);
+            return q;
+        }
+        return reduceFar(ax, r);
+    }
+    return reduceMedium(ax, r);
+}
 
 // For finite ax >= 2^-10: k mod 4, f = |ax*2/pi - k| (in [0, 1/2], truncated
 // to 256 fraction bits: error below 2^-200) and whether ax*2/pi < k. Integer

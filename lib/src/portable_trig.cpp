@@ -263,7 +263,7 @@ struct Split {
     double cosTail; // cos th - 1
 };
 
-Split split(DD r)
+inline Split split(DD r)
 {
     Split s;
     double ar = dd::absBits(r.hi);
@@ -281,7 +281,7 @@ Split split(DD r)
 
 // sin r = sign * (S + C t + (C (sin t - t) + S (cos t - 1) + (C - S th) tl)), with
 // S + C th formed exactly and the small terms summed below it, smallest first.
-DD sinFast(const Split& s)
+inline DD sinFast(const Split& s)
 {
     const Entry& e = *s.e;
     DD p = dd::twoProd(e.cosHi, s.th);
@@ -293,7 +293,7 @@ DD sinFast(const Split& s)
 }
 
 // cos r = C - S t + (C (cos t - 1) - S (sin t - t) - (S + C th) tl), as above.
-DD cosFast(const Split& s)
+inline DD cosFast(const Split& s)
 {
     const Entry& e = *s.e;
     DD p = dd::twoProd(e.sinHi, s.th);
@@ -305,7 +305,7 @@ DD cosFast(const Split& s)
 
 // n / d in double-double: q1 = n.hi / d.hi, the remainder n - q1 d from the exact
 // product q1 * d.hi, then q2 = remainder / d.hi.
-DD divide(DD n, DD d)
+inline DD divide(DD n, DD d)
 {
     double q1 = n.hi / d.hi;
     DD p = dd::twoProd(q1, d.hi);
@@ -408,16 +408,14 @@ double nanFrom(double x)
     return dd::fromBits(u | 0x0008000000000000ULL);
 }
 
-// x reduced for the fast step, or false when only the accurate step can do it.
-bool reduceFor(double ax, DD& r, int& q)
+// ax reduced for the fast step: r and k mod 4.
+int reduceFor(double ax, DD& r)
 {
     if (ax <= kQuarterPi) {
         r = {ax, 0.0};
-        q = 0;
-        return true;
+        return 0;
     }
-    q = reduce::reduceFast(ax, r);
-    return q >= 0;
+    return reduce::reduceFast(ax, r);
 }
 
 } // namespace
@@ -433,14 +431,11 @@ double sin(double x)
     double ax = dd::absBits(x);
     double sx = x < 0 ? -1.0 : 1.0;
     DD r;
-    int q;
-    if (reduceFor(ax, r, q)) {
-        Split s = split(r);
-        DD y = (q & 1) == 0 ? sinFast(s) : cosFast(s);
-        double out;
-        if (roundsSurely(y, kSinBound, out))
-            return (q & 2) == 0 ? sx * out : -sx * out;
-    }
+    int q = reduceFor(ax, r);
+    Split s = split(r);
+    double out;
+    if (roundsSurely((q & 1) == 0 ? sinFast(s) : cosFast(s), kSinBound, out))
+        return (q & 2) == 0 ? sx * out : -sx * out;
     return sx * accurate(ax, Fn::Sin);
 }
 
@@ -454,14 +449,11 @@ double cos(double x)
         return 1.0;
     double ax = dd::absBits(x);
     DD r;
-    int q;
-    if (reduceFor(ax, r, q)) {
-        Split s = split(r);
-        DD y = (q & 1) == 0 ? cosFast(s) : sinFast(s);
-        double out;
-        if (roundsSurely(y, kCosBound, out))
-            return (q == 0 || q == 3) ? out : -out;
-    }
+    int q = reduceFor(ax, r);
+    Split s = split(r);
+    double out;
+    if (roundsSurely((q & 1) == 0 ? cosFast(s) : sinFast(s), kCosBound, out))
+        return (q == 0 || q == 3) ? out : -out;
     return accurate(ax, Fn::Cos);
 }
 
@@ -476,16 +468,13 @@ double tan(double x)
     double ax = dd::absBits(x);
     double sx = x < 0 ? -1.0 : 1.0;
     DD r;
-    int q;
-    if (reduceFor(ax, r, q)) {
-        Split s = split(r);
-        DD sn = sinFast(s);
-        DD cs = cosFast(s);
-        DD y = (q & 1) == 0 ? divide(sn, cs) : divide(cs, sn);
-        double out;
-        if (roundsSurely(y, kTanBound, out))
-            return (q & 1) == 0 ? sx * out : -sx * out;
-    }
+    int q = reduceFor(ax, r);
+    Split s = split(r);
+    DD sn = sinFast(s);
+    DD cs = cosFast(s);
+    double out;
+    if (roundsSurely((q & 1) == 0 ? divide(sn, cs) : divide(cs, sn), kTanBound, out))
+        return (q & 1) == 0 ? sx * out : -sx * out;
     return sx * accurate(ax, Fn::Tan);
 }
 

@@ -2,9 +2,9 @@
 """Prints the constants of lib/src/portable_reduce.cpp and portable_trig.cpp.
 
 The bits of 2/pi (32 to a word, after two zero words), pi/2 in 256-bit fixed
-point, pi/2 as a double-double, the three Cody-Waite parts of pi/2 (33, 33 and
-53 significant bits) and the table of sin(j/256), cos(j/256) as double-doubles,
-all from mpmath at 2000 bits.
+point, pi/2 as a double-double and as three doubles, the four Cody-Waite parts
+of pi/2 (33, 33, 53 and 53 significant bits) and the table of sin(j/256),
+cos(j/256) as double-doubles, all from mpmath at 2000 bits.
 """
 
 from mpmath import cos, floor, log, mp, mpf, pi, sin
@@ -37,14 +37,17 @@ def main():
     v = int(floor(pi / 2 * mpf(2) ** 256))
     print("// kHalfPi")
     print(", ".join("0x%08xU" % ((v >> (32 * i)) & 0xFFFFFFFF) for i in range(9)))
-    print("// kHalfPiDD", ", ".join(x.hex() for x in double_double(pi / 2)))
+    hi, lo = double_double(pi / 2)
+    print("// kHalfPiDD and kP1, kP2", hi.hex(), lo.hex(), "kP3", float(pi / 2 - mpf(hi) - mpf(lo)).hex())
     print("// kTwoOverPiD", float(2 / pi).hex())
 
     c1 = truncated(pi / 2, 33)
     c2 = truncated(pi / 2 - c1, 33)
     c3 = mpf(float(pi / 2 - c1 - c2))
-    print("// kC1 %s kC2 %s kC3 %s (rest %.3e)"
-          % (float(c1).hex(), float(c2).hex(), float(c3).hex(), float(pi / 2 - c1 - c2 - c3)))
+    c4 = mpf(float(pi / 2 - c1 - c2 - c3))
+    print("// kC1 %s kC2 %s kC3 %s kC4 %s (rest %.3e)"
+          % (float(c1).hex(), float(c2).hex(), float(c3).hex(), float(c4).hex(),
+             float(pi / 2 - c1 - c2 - c3 - c4)))
 
     print("// kTable")
     for j in range(203):
