@@ -66,26 +66,50 @@ LOG_SWITCH = 106
 
 
 def log_table():
-    s = header("For j = 0..256, c = 1 / (1 + j/256) rounded to 20 bits (1 and 1/2 at the ends)\n"
-               "// and -log(c), or -log(2c) from j = %d on (where the argument's exponent is\n"
-               "// raised by one), as hi + mid + lo; ln 2 as hi (42 bits) + mid + lo." % LOG_SWITCH)
+    s = header("For j = 0..256 (m in [1 + (j - 1/2)/256, 1 + (j + 1/2)/256), clipped to [1, 2)):\n"
+               "// c = K/512 (K integer, 9 bits) with |m c - 1| smallest over the bucket (1 and\n"
+               "// 1/2 at the ends), and -log(c), or -log(2c) from j = %d on (where the\n"
+               "// argument's exponent is raised by one), as hi (a multiple of 2^-42, so that\n"
+               "// hi + E ln2's hi is exact) + mid + lo; ln 2 as hi (42 bits) + mid + lo.\n"
+               "// Every |m c - 1| is below %s." % (LOG_SWITCH, "%s"))
     ln2 = parts(mpmath.log(2), 3, 42)
-    s += "constexpr int kLogSwitch = %d;\n" % LOG_SWITCH
-    s += "constexpr double kLogLn2[3] = {%s, %s, %s};\n\n" % tuple(lit(x) for x in ln2)
-    s += "struct LogEntry {\n    double c;\n    double minusLog[3];\n};\n\n"
-    s += "constexpr LogEntry kLog[257] = {\n"
+    body = "constexpr int kLogSwitch = %d;\n" % LOG_SWITCH
+    body += "constexpr double kLogLn2[3] = {%s, %s, %s};\n\n" % tuple(lit(x) for x in ln2)
+    body += "struct LogEntry {\n    double c;\n    double minusLog[3];\n};\n\n"
+    body += "constexpr LogEntry kLog[257] = {\n"
+    rmax = mpf(0)
     for j in range(257):
+        lo = max(mpf(1), 1 + (mpf(j) - mpf(1) / 2) / 256)
+        hi = min(mpf(2), 1 + (mpf(j) + mpf(1) / 2) / 256)
         if j == 0:
-            c = 1.0
+            c = mpf(1)
         elif j == 256:
-            c = 0.5
+            c = mpf(1) / 2
         else:
-            c = rn(1 / (1 + mpf(j) / 256), 20)
-        v = -mpmath.log(mpf(c)) if j < LOG_SWITCH else -mpmath.log(2 * mpf(c))
-        h, m, l = parts(v)
-        s += "    {%s, {%s, %s, %s}},\n" % (lit(c), lit(h), lit(m), lit(l))
-    s += "};\n"
-    return s + FOOTER
+            best = None
+            centre = 2 / (lo + hi)
+            for k in range(int(centre * 512) - 2, int(centre * 512) + 3):
+                cc = mpf(k) / 512
+                worst = max(abs(lo * cc - 1), abs(hi * cc - 1))
+                if best is None or worst < best[0]:
+                    best = (worst, cc)
+            c = best[1]
+        r = max(abs(lo * c - 1), abs(hi * c - 1))
+        rmax = max(rmax, r)
+        # m c - 1 is a multiple of 2^-61 and must fit in 53 bits.
+        assert r < mpf(2) ** -8
+        v = -mpmath.log(c) if j < LOG_SWITCH else -mpmath.log(2 * c)
+        h = float(mpmath.nint(v * mpf(2) ** 42) / mpf(2) ** 42)
+        m = rn(v - mpf(h))
+        l = rn(v - mpf(h) - mpf(m))
+        # With E = 0 the sum hi + r is formed by Dekker's fast two-sum: hi's
+        # exponent must be at least r's.
+        if h != 0:
+            assert mpmath.floor(mpmath.log(abs(h), 2)) >= mpmath.floor(mpmath.log(r, 2))
+        body += "    {%s, {%s, %s, %s}},\n" % (lit(float(c)), lit(h), lit(m), lit(l))
+    body += "};\n"
+    s = s % ("2^%.2f" % float(mpmath.log(rmax, 2)))
+    return s + body + FOOTER
 
 
 def atan_table():
