@@ -7,8 +7,9 @@
 // with no fused multiply-add, no wider format and no call into the C library.
 // The results are rounded to nearest: each function first evaluates in
 // double-double with a bound on its error and, where that bound does not
-// decide the rounding, evaluates again to about 100 bits. A NaN argument gives
-// a NaN; the sign and payload of a NaN result are not promised.
+// decide the rounding, evaluates again with far more bits (see each source).
+// A NaN argument gives a NaN; the sign and payload of a NaN result are not
+// promised.
 
 namespace portable_math {
 

@@ -158,6 +158,20 @@ Argument expUnderflow(Random& r)
     return one(r.uniform(kUnderflow - 0.01, kSubnormal + 1));
 }
 
+// A small integer times a power of two: results of few-bit arguments lie
+// closer to midpoints than random ones.
+double fewBits(Random& r, int emin, int emax)
+{
+    double m = static_cast<double>(1 + r.below(4095));
+    int e = emin + static_cast<int>(r.below(static_cast<std::uint64_t>(emax - emin + 1)));
+    return (r.next() & 1) ? -std::ldexp(m, e) : std::ldexp(m, e);
+}
+
+Argument expFewBits(Random& r)
+{
+    return one(fewBits(r, -40, -3));
+}
+
 Argument logBits(Random& r)
 {
     return one(randomFinite(r));
@@ -171,6 +185,12 @@ Argument logNearOne(Random& r)
     // 1 + d with |d| from 2^-53 to 2^-1.
     double d = logUniform(r, -53, -2, false);
     return one(1.0 + d);
+}
+Argument logFewBits(Random& r)
+{
+    // 1 + d with d a few-bit multiple of 2^-52 or 2^-53 (-1/2 < d < 1).
+    double d = fewBits(r, -64, -41);
+    return one(1.0 + ((d < 0) ? std::fmax(d, -0.25) : std::fmin(d, 0.5)));
 }
 Argument logOrdinary(Random& r)
 {
@@ -202,6 +222,10 @@ Argument atan2Diagonal(Random& r)
     double y = nearby(r, (r.next() & 1) ? x : -x, 20);
     return {y, x};
 }
+Argument atan2FewBits(Random& r)
+{
+    return {fewBits(r, -40, 0), fewBits(r, -40, 0)};
+}
 Argument atan2Underflow(Random& r)
 {
     // Results near and below the smallest normal double.
@@ -222,7 +246,8 @@ const int registered[] = {
                        {"log-uniform 2^-70 <= |x| < 2^10", 2, expSmall},
                        {"uniform in [-20, 20]", 2, expModerate},
                        {"near the overflow threshold", 1, expOverflow},
-                       {"subnormal results", 1, expUnderflow}},
+                       {"subnormal results", 1, expUnderflow},
+                       {"few-bit arguments, 2^-40 <= |x| < 2^9", 1, expFewBits}},
                       expSpecials(),
                       true}),
     registerFunction({"log",
@@ -235,7 +260,8 @@ const int registered[] = {
                       {{"random bit patterns", 1, logBits},
                        {"log-uniform positive, subnormals too", 3, logPositive},
                        {"1 + d, 2^-53 <= |d| < 2^-1", 2, logNearOne},
-                       {"uniform in [0.25, 4]", 2, logOrdinary}},
+                       {"uniform in [0.25, 4]", 2, logOrdinary},
+                       {"1 + d, d a few-bit multiple of 2^-64 to 2^-29", 1, logFewBits}},
                       logSpecials(),
                       true}),
     registerFunction({"atan2",
@@ -250,7 +276,8 @@ const int registered[] = {
                        {"uniform in [-1, 1]^2", 2, atan2Ordinary},
                        {"y / x log-uniform in 2^-60 .. 2^60", 2, atan2Ratio},
                        {"near the diagonals", 1, atan2Diagonal},
-                       {"subnormal and tiny results", 1, atan2Underflow}},
+                       {"subnormal and tiny results", 1, atan2Underflow},
+                       {"few-bit arguments", 1, atan2FewBits}},
                       atan2Specials(),
                       true}),
 };
