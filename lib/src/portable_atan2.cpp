@@ -50,7 +50,8 @@ struct Reduced {
 // n and d in [2^-61, 2) with n <= d.
 Reduced reduce(double n, double d)
 {
-    int i = static_cast<int>(n / d * 64 + 0.5);
+    // The nearest integer to 64 n/d, through the 1.5 * 2^52 shift.
+    int i = static_cast<int>((n / d * 64 + 0x1.8p52) - 0x1.8p52);
     double b = i * (1.0 / 64);
     // b has 7 bits, so b times a 26- or 27-bit half of n or d is exact; n - b dh
     // is exact too from i = 2 on (n within a factor 2 of b dh), its error term
