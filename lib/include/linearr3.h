@@ -32,8 +32,8 @@ public:
     static const VectorR3 Zero;
 
     // (0, 0, 0).
-    VectorR3() : x(0.0), y(0.0), z(0.0) {}
-    VectorR3(double xVal, double yVal, double zVal) : x(xVal), y(yVal), z(zVal) {}
+    constexpr VectorR3() : x(0.0), y(0.0), z(0.0) {}
+    constexpr VectorR3(double xVal, double yVal, double zVal) : x(xVal), y(yVal), z(zVal) {}
 
     VectorR3& Set(double xVal, double yVal, double zVal)
     {
@@ -240,8 +240,8 @@ public:
     // Leaves the entries unset.
     Matrix3x3() = default;
     // The entries in column order: a1..a3 are column 1, a4..a6 column 2, a7..a9 column 3.
-    Matrix3x3(double a1, double a2, double a3, double a4, double a5, double a6, double a7,
-              double a8, double a9)
+    constexpr Matrix3x3(double a1, double a2, double a3, double a4, double a5, double a6, double a7,
+                        double a8, double a9)
         : m11(a1), m21(a2), m31(a3), m12(a4), m22(a5), m32(a6), m13(a7), m23(a8), m33(a9)
     {
     }
@@ -447,9 +447,9 @@ class RotationMapR3 : public Matrix3x3 {
 public:
     static const RotationMapR3 Identity;
 
-    RotationMapR3() : Matrix3x3(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0) {}
-    RotationMapR3(double a1, double a2, double a3, double a4, double a5, double a6, double a7,
-                  double a8, double a9)
+    constexpr RotationMapR3() : Matrix3x3(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0) {}
+    constexpr RotationMapR3(double a1, double a2, double a3, double a4, double a5, double a6,
+                            double a7, double a8, double a9)
         : Matrix3x3(a1, a2, a3, a4, a5, a6, a7, a8, a9)
     {
     }
@@ -614,3 +614,9 @@ AffineMapR3 operator*(const LinearMapR3& M, const AffineMapR3& B);
 // Three lines " <m11, m12, m13; m14>\n" and likewise for rows 2 and 3, each
 // entry in the stream's own precision and format.
 std::ostream& operator<<(std::ostream& os, const AffineMapR3& A);
+
+static_assert(sizeof(VectorR3) == 3 * sizeof(double), "a vector is its three components");
+static_assert(sizeof(Matrix3x3) == 9 * sizeof(double), "a map is its nine entries");
+static_assert(sizeof(LinearMapR3) == sizeof(Matrix3x3), "no data beyond the entries");
+static_assert(sizeof(RotationMapR3) == sizeof(Matrix3x3), "no data beyond the entries");
+static_assert(sizeof(AffineMapR3) == 12 * sizeof(double), "a map is its twelve entries");

@@ -41,8 +41,8 @@ public:
     static const VectorR4 Zero;
 
     // (0, 0, 0, 0).
-    VectorR4() : x(0.0), y(0.0), z(0.0), w(0.0) {}
-    VectorR4(double xVal, double yVal, double zVal, double wVal)
+    constexpr VectorR4() : x(0.0), y(0.0), z(0.0), w(0.0) {}
+    constexpr VectorR4(double xVal, double yVal, double zVal, double wVal)
         : x(xVal), y(yVal), z(zVal), w(wVal)
     {
     }
@@ -196,9 +196,13 @@ public:
     // Leaves the entries unset.
     Matrix4x4() = default;
     // The sixteen entries in column order: a1..a4 are column 1, a13..a16 column 4.
-    Matrix4x4(double a1, double a2, double a3, double a4, double a5, double a6, double a7,
-              double a8, double a9, double a10, double a11, double a12, double a13, double a14,
-              double a15, double a16);
+    constexpr Matrix4x4(double a1, double a2, double a3, double a4, double a5, double a6, double a7,
+                        double a8, double a9, double a10, double a11, double a12, double a13,
+                        double a14, double a15, double a16)
+        : m11(a1), m21(a2), m31(a3), m41(a4), m12(a5), m22(a6), m32(a7), m42(a8), m13(a9), m23(a10),
+          m33(a11), m43(a12), m14(a13), m24(a14), m34(a15), m44(a16)
+    {
+    }
 
     // The same as the sixteen-entry constructor.
     void Set(double a1, double a2, double a3, double a4, double a5, double a6, double a7, double a8,

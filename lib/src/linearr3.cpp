@@ -5,6 +5,7 @@
 #include "linearr3.h"
 
 #include "linear_assert.h"
+#include "linear_constant.h"
 #include "linear_lanes.h"
 #include "math_constants.h"
 
@@ -159,7 +160,7 @@ LINEAR_LANE_CLONES AffineMapR3 affineProduct(const AffineMapR3& A, const AffineM
 
 } // namespace
 
-const VectorR3 VectorR3::Zero;
+LINEAR_CONSTANT_INITIALIZED const VectorR3 VectorR3::Zero;
 
 double VectorR3::MaxAbs() const
 {
@@ -454,7 +455,7 @@ LinearMapR3& LinearMapR3::InvertPositiveSemidefinite()
     return *this;
 }
 
-const RotationMapR3 RotationMapR3::Identity;
+LINEAR_CONSTANT_INITIALIZED const RotationMapR3 RotationMapR3::Identity;
 
 RotationMapR3& RotationMapR3::SetRotate(const VectorR3& u, double theta)
 {

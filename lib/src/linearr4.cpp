@@ -5,6 +5,7 @@
 #include "linearr4.h"
 
 #include "linear_assert.h"
+#include "linear_constant.h"
 #include "linearr3.h"
 #include "linear_lanes.h"
 #include "math_constants.h"
@@ -13,7 +14,7 @@
 #include <cstring>
 #include <ostream>
 
-const VectorR4 VectorR4::Zero;
+LINEAR_CONSTANT_INITIALIZED const VectorR4 VectorR4::Zero;
 
 VectorR4& VectorR4::RotateUnitInDirection(const VectorR4& dir)
 {
@@ -51,15 +52,8 @@ std::ostream& operator<<(std::ostream& os, const VectorR4& v)
     return os << '<' << v.x << ',' << v.y << ',' << v.z << ',' << v.w << '>';
 }
 
-const Matrix4x4 Matrix4x4::Identity(1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0,
+LINEAR_CONSTANT_INITIALIZED const Matrix4x4 Matrix4x4::Identity(1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0,
                                     0.0, 0.0, 0.0, 1.0);
-
-Matrix4x4::Matrix4x4(double a1, double a2, double a3, double a4, double a5, double a6, double a7,
-                     double a8, double a9, double a10, double a11, double a12, double a13,
-                     double a14, double a15, double a16)
-{
-    Set(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15, a16);
-}
 
 void Matrix4x4::Set(double a1, double a2, double a3, double a4, double a5, double a6, double a7,
                     double a8, double a9, double a10, double a11, double a12, double a13,

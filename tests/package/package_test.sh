@@ -4,14 +4,16 @@
 #   package_test.sh install            install the build into the shared test prefix
 #   package_test.sh find-package FLAGS build the consumer against it with CMake
 #   package_test.sh pkg-config FLAGS   build the consumer against it with pkg-config
+#   package_test.sh constants FLAGS    a program's globals copying the library's constants,
+#                                      linked as main.o -lvarnolo_linear
 #   package_test.sh deb                build the .deb with CPack and check what it holds
 #   package_test.sh deb-system         install the .deb, use it, remove it (root only)
 #
 # The environment names the build (VARNOLO_BUILD_DIR), the consumer's sources
-# (VARNOLO_CONSUMER_DIR), where the fixtures keep the prefix and the .deb
-# (VARNOLO_FIXTURE_DIR), the tools (VARNOLO_CMAKE, VARNOLO_CPACK,
-# VARNOLO_GENERATOR, VARNOLO_MAKE_PROGRAM, VARNOLO_CXX), the public headers'
-# directory (VARNOLO_HEADER_DIR), whether the demo was built (VARNOLO_DEMO)
+# (VARNOLO_CONSUMER_DIR), the constants program (VARNOLO_CONSTANTS_SOURCE),
+# where the fixtures keep the prefix and the .deb (VARNOLO_FIXTURE_DIR), the
+# tools (VARNOLO_CMAKE, VARNOLO_CPACK, VARNOLO_GENERATOR, VARNOLO_MAKE_PROGRAM,
+# VARNOLO_CXX), the public headers' directory (VARNOLO_HEADER_DIR), whether the demo was built (VARNOLO_DEMO)
 # and the install directories under the prefix (VARNOLO_LIBDIR,
 # VARNOLO_INCLUDEDIR, VARNOLO_CMAKEDIR, VARNOLO_PKGCONFIGDIR).
 set -euo pipefail
@@ -147,6 +149,19 @@ run_pkg_config() {
     check_consumer_output "$WORK/consumer"
 }
 
+# The usual link order, the program's object before the library: its globals
+# copy the library's constants before the library's own initialisation runs.
+run_constants() {
+    local flags=$1
+    make_work_dir
+    # shellcheck disable=SC2086 # the flags are lists of words
+    "$VARNOLO_CXX" -std=c++17 $flags $WARNINGS -I"$PREFIX/$VARNOLO_INCLUDEDIR/varnolo" \
+        -c "$VARNOLO_CONSTANTS_SOURCE" -o "$WORK/main.o" || fail "the constants program did not compile"
+    "$VARNOLO_CXX" "$WORK/main.o" -L"$PREFIX/$VARNOLO_LIBDIR" -lvarnolo_linear -o "$WORK/constants" \
+        || fail "the constants program did not link"
+    "$WORK/constants" || fail "globals copied from the library's constants before main had other values (above)"
+}
+
 deb_file() {
     local debs=("$DEB_DIR"/*.deb)
     if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
@@ -243,6 +258,7 @@ case "${1:-}" in
     install) run_install ;;
     find-package) run_find_package "$2" ;;
     pkg-config) run_pkg_config "$2" ;;
+    constants) run_constants "$2" ;;
     deb) run_deb ;;
     deb-system) run_deb_system ;;
     *) fail "unknown mode '${1:-}'" ;;
