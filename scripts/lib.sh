@@ -29,8 +29,9 @@ TEST_BUILD_OPTIONS=(-DVARNOLO_BUILD_DEMO=ON -DVARNOLO_BUILD_TESTS=ON -DVARNOLO_B
 # The test groups (CTest labels) each stage must hold; a group that
 # registered no test fails the test command. The sanitizer stage leaves out
 # what builds or runs something else (see its test preset).
-DEFAULT_TEST_GROUPS=(lib golden matrix benchmarks package e2e valgrind opengl lint startup readme)
-SANITIZE_TEST_GROUPS=(lib golden benchmarks e2e opengl startup)
+DEFAULT_TEST_GROUPS=(lib accuracy golden matrix flags benchmarks package e2e valgrind opengl lint
+                     startup readme)
+SANITIZE_TEST_GROUPS=(lib accuracy golden benchmarks e2e opengl startup)
 FUZZ_TEST_GROUPS=(fuzz)
 
 # Configures the default test build as the test command does.
