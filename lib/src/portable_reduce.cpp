@@ -94,17 +94,17 @@ int reduceMedium(double ax, DD& r)
     constexpr double kP3 = -0x1.f1976b7ed8fbcp-110;
     if (ax >= 0x1p30)
         return reduceFar(ax, r);
-    double k = ax * kTwoOverPiD + 0x1.8p52;
-    k -= 0x1.8p52;
+    double shifted = ax * kTwoOverPiD + 0x1.8p52;
+    double k = shifted - 0x1.8p52;
     DD p1 = dd::twoProd(k, kP1);
     double a = ax - p1.hi; // exact: within a factor 2
     DD b = dd::twoSum(a, -p1.lo);
     DD p2 = dd::twoProd(k, kP2);
     DD c = dd::twoSum(b.hi, -p2.hi);
-    if (dd::absBits(c.hi) < 0x1p-20)
+    if (dd::absBits(c.hi) < 0x1p-40)
         return reduceFar(ax, r);
     r = dd::fastTwoSum(c.hi, ((c.lo + b.lo) - p2.lo) - k * kP3);
-    return static_cast<int>(k) & 3;
+    return static_cast<int>(dd::bitsOf(shifted) & 3);
 }
 
 int reduceFar(double ax, DD& r)

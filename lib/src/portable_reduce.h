@@ -34,8 +34,8 @@ int reduceFar(double ax, dd::DD& r);
 // For 2^19 <= ax < 2^30: as reduceFar, with relative error below 2^-82, from
 // pi/2 as three doubles P1 + P2 + P3: k*P1 and k*P2 exact (Dekker's product),
 // r = ((ax - k*P1) - k*P2) - k*P3 with the first two differences exact
-// (two-sums) and the tails summed after. Where that leaves |r| < 2^-20,
-// reduceFar.
+// (two-sums) and the tails summed after: their rounding errors are below 2^-104,
+// and below 2^-123 when |r| < 2^-20. Where that leaves |r| < 2^-40, reduceFar.
 int reduceMedium(double ax, dd::DD& r);
 
 // For finite ax >= pi/4: k mod 4, and r = ax - k*pi/2 as a double-double with
@@ -54,9 +54,11 @@ inline int reduceFast(double ax, dd::DD& r)
     constexpr double kC4 = 0x1.129024e088a68p-123;
     constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
     if (ax < 0x1p19) {
-        double k = ax * kTwoOverPi + 0x1.8p52;
-        k -= 0x1.8p52;
-        int q = static_cast<int>(k) & 3;
+        // The low bits of ax * 2/pi + 1.5 * 2^52 are k, the integer nearest to ax *
+        // 2/pi.
+        double shifted = ax * kTwoOverPi + 0x1.8p52;
+        int q = static_cast<int>(dd::bitsOf(shifted) & 3);
+        double k = shifted - 0x1.8p52;
         double a = ax - k * kC1; // exact: k*C1 is within a factor 2 of ax
         dd::DD s = dd::twoSum(a, -(k * kC2));
         if (dd::absBits(s.hi) >= 0x1p-20) {
@@ -76,7 +78,8 @@ inline int reduceFast(double ax, dd::DD& r)
 
 // For finite ax >= 2^-10: k mod 4, f = |ax*2/pi - k| (in [0, 1/2], truncated
 // to 256 fraction bits: error below 2^-200) and whether ax*2/pi < k. Integer
-// operations only: the 53-bit significand times a 256-bit window of 2/pi's bits.
+// operations only: the 53-bit significand times a 256-bit window of 2/pi's
+// bits.
 int reduceExact(double ax, Fixed& f, bool& below);
 
 // f as a double-double, truncated after 106 significant bits. 0 gives 0.
@@ -99,11 +102,12 @@ void subFrom(Fixed& a, const Fixed& b);
 // Whether every limb is zero.
 bool isZero(const Fixed& a);
 
-// a rounded to the nearest double (ties to even), as a positive number. 0 gives 0.
+// a rounded to the nearest double (ties to even), as a positive number. 0 gives
+// 0.
 double toDouble(const Fixed& a);
 
-// n / d rounded to the nearest double (ties to even), from 192 quotient bits and
-// the remainder. Needs n, d > 0 and n/d within the normal doubles.
+// n / d rounded to the nearest double (ties to even), from 192 quotient bits
+// and the remainder. Needs n, d > 0 and n/d within the normal doubles.
 double quotient(const Fixed& n, const Fixed& d);
 
 } // namespace reduce

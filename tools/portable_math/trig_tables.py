@@ -4,7 +4,8 @@
 The bits of 2/pi (32 to a word, after two zero words), pi/2 in 256-bit fixed
 point, pi/2 as a double-double and as three doubles, the four Cody-Waite parts
 of pi/2 (33, 33, 53 and 53 significant bits) and the table of sin(j/256),
-cos(j/256) as double-doubles, all from mpmath at 2000 bits.
+cos(j/256) as double-doubles with their high parts rounded to 27 bits and the
+rest, all from mpmath at 2000 bits (the table's rows before clang-format).
 """
 
 from mpmath import cos, floor, log, mp, mpf, pi, sin
@@ -15,6 +16,14 @@ mp.prec = 2000
 def double_double(v):
     hi = float(v)
     return hi, float(v - mpf(hi))
+
+
+def rounded27(x):
+    """The double x rounded to nearest with 27 significant bits."""
+    if x == 0:
+        return 0.0
+    scale = mpf(2) ** (26 - int(floor(log(abs(mpf(x)), 2))))
+    return float(mp.nint(mpf(x) * scale) / scale)
 
 
 def truncated(v, bits):
@@ -53,7 +62,10 @@ def main():
     for j in range(203):
         s = double_double(sin(mpf(j) / 256))
         c = double_double(cos(mpf(j) / 256))
-        print("    {%s, %s, %s, %s}," % (s[0].hex(), s[1].hex(), c[0].hex(), c[1].hex()))
+        s27 = rounded27(s[0])
+        c27 = rounded27(c[0])
+        row = (s[0], s[1], c[0], c[1], s27, s[0] - s27, c27, c[0] - c27)
+        print("    {%s}," % ", ".join(x.hex() for x in row))
 
 
 if __name__ == "__main__":
