@@ -84,7 +84,8 @@ DD fast(const Reduced& v)
 }
 
 // atan(n/d) in double-double to about 2^-104, normalised.
-DD accurate(const Reduced& v)
+// Out of line: rarely taken, and inlined it would burden the fast path.
+[[gnu::noinline]] DD accurate(const Reduced& v)
 {
     const double* a = tables::kAtan[v.i];
     DD t = v.t;
@@ -123,7 +124,7 @@ DD place(DD a, int quadrant)
 // (n/d) 2^k rounded to nearest with ties toward zero, for n, d in [1, 2) and
 // k <= -61: the angle there, whose next term -(n/d)^3/3 is too small to matter
 // except at an exact tie. Also right when the result is subnormal or zero.
-double tinyQuotient(double n, double d, int k)
+[[gnu::noinline]] double tinyQuotient(double n, double d, int k)
 {
     if (k < -1076) {
         return 0.0; // below 2^-1075: rounds to 0 (a tie there goes toward zero too)

@@ -2,7 +2,7 @@
 //
 // x = (128 M + j) ln2/128 + r with |r| <= ln2/256, so e^x = 2^M 2^(j/128) e^r
 // (Tang's table method). The fast path evaluates 2^(j/128) e^r in
-// double-double to about 2^-69 and keeps the result when that decides the
+// double-double to about 2^-68 and keeps the result when that decides the
 // rounding (all but about one input in 4000); otherwise the accurate path
 // evaluates it again to about 2^-102.
 
@@ -33,11 +33,14 @@ struct Reduced {
     DD r;  // x - (128 m + j) ln2/128, to about 2^-110
 };
 
-Reduced reduce(double x)
+// Inlined into both paths of exp: a call would pass the result through memory.
+[[gnu::always_inline]] inline Reduced reduce(double x)
 {
-    // k = nearest integer to x * 128/ln2, through the 1.5 * 2^52 shift.
-    double kd = (x * tables::kExp128ByLn2 + 0x1.8p52) - 0x1.8p52;
-    int k = static_cast<int>(kd);
+    // k = nearest integer to x * 128/ln2, through the 1.5 * 2^52 shift: the
+    // shifted sum holds k in its low bits.
+    double shifted = x * tables::kExp128ByLn2 + 0x1.8p52;
+    double kd = shifted - 0x1.8p52;
+    int k = static_cast<int>(static_cast<std::int32_t>(dd::bitsOf(shifted) & 0xffffffffU));
     // x - k c1 is exact (Sterbenz), k c2 is exact (35 bits times 18).
     double a = x - kd * tables::kExpLn2By128[0];
     DD r = dd::twoSum(a, -(kd * tables::kExpLn2By128[1]));
@@ -49,24 +52,31 @@ Reduced reduce(double x)
     return {m, j, r};
 }
 
-// 2^(j/128) e^r in double-double to about 2^-69 (relative), normalised.
-DD fast(const Reduced& v)
+// 2^(j/128) e^r in double-double to about 2^-68 (relative), normalised.
+[[gnu::always_inline]] inline DD fast(const Reduced& v)
 {
     const double* t = tables::kExp2[v.j];
     double rh = v.r.hi;
     // e^r - 1 - rh = rl + rh^2 (1/2 + rh/6 + ... + rh^4/720), truncation below 2^-71.
-    double q = rh * rh *
-               (0.5 + rh * (0x1.5555555555555p-3 +
-                            rh * (0x1.5555555555555p-5 +
-                                  rh * (0x1.1111111111111p-7 + rh * 0x1.6c16c16c16c17p-10))));
-    DD p = dd::twoProd(t[0], rh);
-    double lo = t[1] + (p.lo + (t[0] * (v.r.lo + q) + t[1] * rh));
-    DD s = dd::fastTwoSum(t[0], p.hi);
+    double r2 = rh * rh;
+    double q =
+        r2 *
+        ((0.5 + rh * 0x1.5555555555555p-3) +
+         r2 * ((0x1.5555555555555p-5 + rh * 0x1.1111111111111p-7) + r2 * 0x1.6c16c16c16c17p-10));
+    // t[0] rh exactly (Dekker's product): t[0] = t[3] + t[4] with 26 bits each,
+    // rh = ra + rb with 26 and 27 bits, so each partial product is exact.
+    double ra = dd::fromBits(dd::bitsOf(rh) & ~((1ULL << 27) - 1));
+    double rb = rh - ra;
+    double p = t[0] * rh;
+    double pe = (((t[3] * ra - p) + t[3] * rb) + t[4] * ra) + t[4] * rb;
+    double lo = t[1] + (pe + (t[0] * (v.r.lo + q) + t[1] * rh));
+    DD s = dd::fastTwoSum(t[0], p);
     return dd::fastTwoSum(s.hi, s.lo + lo);
 }
 
 // 2^(j/128) e^r in double-double to about 2^-102, normalised.
-DD accurate(const Reduced& v)
+// Out of line: rarely taken, and inlined it would burden the fast path.
+[[gnu::noinline]] DD accurate(const Reduced& v)
 {
     const double* t = tables::kExp2[v.j];
     DD r = v.r;
@@ -121,6 +131,15 @@ double scale(double y, int m)
 double exp(double x)
 {
     std::uint64_t ax = dd::bitsOf(x) & 0x7fffffffffffffffULL;
+    // 2^-27 <= |x| < 708: a normal result, 2^m within the doubles.
+    if (ax - 0x3e40000000000000ULL < 0x4086200000000000ULL - 0x3e40000000000000ULL) {
+        Reduced v = reduce(x);
+        DD y = fast(v);
+        if (y.hi != y.hi + y.lo * kRoundFast) {
+            y = accurate(v);
+        }
+        return y.hi * dd::pow2(v.m);
+    }
     if (ax >= 0x7ff0000000000000ULL) {
         // NaN: itself, made quiet; +inf: +inf; -inf: +0.
         if (ax > 0x7ff0000000000000ULL) {
@@ -128,30 +147,32 @@ double exp(double x)
         }
         return x > 0 ? x : 0.0;
     }
+    if (ax < 0x3e40000000000000ULL) {
+        // |x| < 2^-60: e^x is within 2^-60 of 1, which is the nearest double.
+        return ax < 0x3c30000000000000ULL ? 1.0 : tiny(x);
+    }
     if (x > kOverflow) {
         return 0x1p1023 * 2.0;
     }
     if (x < kUnderflow) {
         return 0.0;
     }
-    if (ax < 0x3c30000000000000ULL) {
-        // |x| < 2^-60: e^x is within 2^-60 of 1, which is the nearest double.
-        return 1.0;
-    }
-    if (ax < 0x3e40000000000000ULL) {
-        return tiny(x);
-    }
     Reduced v = reduce(x);
+    DD y = fast(v);
     if (v.m <= -1022) {
-        // A subnormal result or close to one: rounded on the subnormal grid.
-        DD y = accurate(v);
+        // A subnormal result or close to one, rounded on the subnormal grid:
+        // kept when both ends of the fast path's error bound round alike.
+        double bound = dd::absBits(y.hi) * 0x1p-64;
+        double low = round::scaledDown(y.hi, y.lo - bound, v.m);
+        if (low == round::scaledDown(y.hi, y.lo + bound, v.m)) {
+            return low;
+        }
+        y = accurate(v);
         return round::scaledDown(y.hi, y.lo, v.m);
     }
-    DD y = fast(v);
-    if (y.hi == y.hi + y.lo * kRoundFast) {
-        return scale(y.hi, v.m);
+    if (y.hi != y.hi + y.lo * kRoundFast) {
+        y = accurate(v);
     }
-    y = accurate(v);
     return scale(y.hi, v.m);
 }
 

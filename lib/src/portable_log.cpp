@@ -78,7 +78,8 @@ DD fast(const Reduced& v)
 }
 
 // log x in double-double to about 2^-104, normalised.
-DD accurate(const Reduced& v)
+// Out of line: rarely taken, and inlined it would burden the fast path.
+[[gnu::noinline]] DD accurate(const Reduced& v)
 {
     double ed = v.e;
     const double* l = v.entry->minusLog;
@@ -109,7 +110,7 @@ DD accurate(const Reduced& v)
 // log1p(r) for 0 < |r| < 2^-8 in 256-bit fixed point (error below 2^-250):
 // the series, until its terms vanish, summed in magnitudes, its odd and even terms apart for r > 0.
 // For x next to 1, where log x = log1p(r) lies closest to midpoints.
-double exactLog1p(double r)
+[[gnu::noinline]] double exactLog1p(double r)
 {
     using reduce::Fixed;
     Fixed rho = reduce::fromDouble(dd::absBits(r));

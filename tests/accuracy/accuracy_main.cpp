@@ -262,11 +262,13 @@ void time(const Function& f, std::uint64_t seed)
         for (Argument& a : inputs) {
             a = s.draw(random);
         }
-        double ours = nanosecondsPerCall(f, inputs, true);
-        double theirs = nanosecondsPerCall(f, inputs, false);
-        // Again, now that caches and branch predictors are warm for both.
-        ours = nanosecondsPerCall(f, inputs, true);
-        theirs = nanosecondsPerCall(f, inputs, false);
+        // The fastest of seven alternating runs each, against other load on the machine.
+        double ours = INFINITY;
+        double theirs = INFINITY;
+        for (int run = 0; run < 7; ++run) {
+            ours = std::fmin(ours, nanosecondsPerCall(f, inputs, true));
+            theirs = std::fmin(theirs, nanosecondsPerCall(f, inputs, false));
+        }
         std::printf("  %-6s %-40s %7.1f ns  C library %7.1f ns  ratio %.2f\n", f.name, s.what, ours,
                     theirs, ours / theirs);
     }

@@ -45,8 +45,9 @@ FOOTER = "\n} // namespace tables\n} // namespace portable_math\n"
 
 
 def exp_table():
-    s = header("2^(j/128) for j = 0..127 as hi + mid + lo, and ln 2 / 128 in three parts\n"
-               "// of 35, 35 and 53 bits (k times either of the first two is exact for |k| < 2^18).")
+    s = header("2^(j/128) for j = 0..127 as hi + mid + lo, with hi's two halves of 26 bits\n"
+               "// (Veltkamp's split), and ln 2 / 128 in three parts of 35, 35 and 53 bits (k times either of\n"
+               "// the first two is exact for |k| < 2^18).")
     l1, l2, l3 = parts(mpmath.log(2) / 128, 3, 35)
     # the second part with 35 bits as well
     rest = mpmath.log(2) / 128 - mpf(l1)
@@ -54,10 +55,12 @@ def exp_table():
     l3 = rn(rest - mpf(l2))
     s += "constexpr double kExpLn2By128[3] = {%s, %s, %s};\n" % (lit(l1), lit(l2), lit(l3))
     s += "constexpr double kExp128ByLn2 = %s;\n\n" % lit(rn(128 / mpmath.log(2)))
-    s += "constexpr double kExp2[128][3] = {\n"
+    s += "constexpr double kExp2[128][5] = {\n"
     for j in range(128):
         h, m, l = parts(mpf(2) ** (mpf(j) / 128))
-        s += "    {%s, %s, %s},\n" % (lit(h), lit(m), lit(l))
+        t = 134217729.0 * h  # binary64 arithmetic, as the library's split
+        top = t - (t - h)
+        s += "    {%s, %s, %s, %s, %s},\n" % (lit(h), lit(m), lit(l), lit(top), lit(h - top))
     s += "};\n"
     return s + FOOTER
 
