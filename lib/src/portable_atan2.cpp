@@ -7,11 +7,13 @@
 // angle as atan(n/d), pi - atan(n/d) or pi/2 -+ atan(n/d), which never cancel.
 // The fast path sums this in double-double to about 2^-68 and keeps the result
 // when that decides the rounding; otherwise the accurate path evaluates atan(t)
-// again to about 2^-104. When n/d < 2^-60 the angle is n/d - (n/d)^3/3 + ...,
+// again to about 2^-104, and where even that does not decide, a last step in
+// 256-bit fixed point (error below 2^-240). When n/d < 2^-60 the angle is n/d - (n/d)^3/3 + ...,
 // whose rounding is that of the quotient with ties broken toward zero.
 
 #include "portable_atan2_table.h"
 #include "portable_dd.h"
+#include "portable_reduce.h"
 #include <portable_math.h>
 
 #include <cstdint>
@@ -24,6 +26,8 @@ using dd::DD;
 // yh + yl*kRoundFast equals yh only if the error bound 2^-65 |yh| of the fast
 // path cannot take the exact value across a midpoint.
 constexpr double kRoundFast = 1.0 + 0x1p-10;
+// The same for the accurate path's 2^-100.
+constexpr double kRoundAccurate = 1.0 + 0x1p-45;
 
 constexpr std::uint64_t kSignBit = 0x8000000000000000ULL;
 constexpr std::uint64_t kHighBits = ~((1ULL << 27) - 1);
@@ -48,7 +52,7 @@ struct Reduced {
 };
 
 // n and d in [2^-61, 2) with n <= d.
-Reduced reduce(double n, double d)
+Reduced reduceRatio(double n, double d)
 {
     // The nearest integer to 64 n/d, through the 1.5 * 2^52 shift.
     int i = static_cast<int>((n / d * 64 + 0x1.8p52) - 0x1.8p52);
@@ -101,6 +105,94 @@ DD fast(const Reduced& v)
     DD at = dd::mul(t, s);
     DD y = dd::add(dd::add(DD{a[0], a[1]}, a[2]), at);
     return dd::fastTwoSum(y.hi, y.lo);
+}
+
+// a < b for fixed-point numbers.
+bool less(const reduce::Fixed& a, const reduce::Fixed& b)
+{
+    for (int i = reduce::kLimbs - 1; i >= 0; --i) {
+        if (a.limb[i] != b.limb[i]) {
+            return a.limb[i] < b.limb[i];
+        }
+    }
+    return false;
+}
+
+// The angle of the quadrant (see place) in 256-bit fixed point, rounded to a
+// double (error below 2^-240 before the rounding): t = (n - b d) / (d + b n)
+// with the numerator and denominator exact, 1/(d + b n) by Newton's iteration
+// from the double reciprocal, atan(t) by its series with the odd and even
+// terms apart, atan(b) and pi/2 to 256 bits. The last step, where the
+// double-double one cannot decide the rounding.
+[[gnu::noinline]] double exactAngle(double n, double d, int i, int quadrant)
+{
+    using reduce::Fixed;
+    double b = i * (1.0 / 64);
+    Fixed nf = reduce::fromDouble(n);
+    Fixed df = reduce::fromDouble(d);
+    Fixed num = nf;
+    Fixed den = df;
+    bool below = false; // n < b d
+    if (i != 0) {
+        Fixed bf = reduce::fromDouble(b);
+        Fixed bd = reduce::mul(bf, df);
+        reduce::addTo(den, reduce::mul(bf, nf));
+        below = less(nf, bd);
+        if (below) {
+            reduce::subFrom(bd, nf);
+            num = bd;
+        } else {
+            reduce::subFrom(num, bd);
+        }
+    }
+    Fixed two = {};
+    two.limb[reduce::kLimbs - 1] = 2;
+    Fixed inverse = reduce::fromDouble(1.0 / reduce::toDouble(den));
+    for (int step = 0; step < 4; ++step) {
+        Fixed correction = two;
+        reduce::subFrom(correction, reduce::mul(den, inverse));
+        inverse = reduce::mul(inverse, correction);
+    }
+    Fixed t = reduce::mul(num, inverse);
+    Fixed t2 = reduce::mul(t, t);
+    Fixed plus = t;
+    Fixed minus = {};
+    Fixed power = t;
+    for (std::uint32_t k = 3; k < 80; k += 2) {
+        power = reduce::mul(power, t2);
+        Fixed term = power;
+        reduce::divSmall(term, k);
+        if (reduce::isZero(term)) {
+            break;
+        }
+        reduce::addTo(k % 4 == 1 ? plus : minus, term);
+    }
+    reduce::subFrom(plus, minus); // atan |t|
+    Fixed angle;
+    for (int l = 0; l < reduce::kLimbs; ++l) {
+        angle.limb[l] = tables::kAtanLimbs[i][l];
+    }
+    if (below) {
+        reduce::subFrom(angle, plus);
+    } else {
+        reduce::addTo(angle, plus);
+    }
+    Fixed result = reduce::kHalfPi;
+    switch (quadrant) {
+    case 1:
+        reduce::addTo(result, reduce::kHalfPi);
+        reduce::subFrom(result, angle);
+        break;
+    case 2:
+        reduce::subFrom(result, angle);
+        break;
+    case 3:
+        reduce::addTo(result, angle);
+        break;
+    default:
+        result = angle;
+    }
+    return reduce::toDouble(result);
 }
 
 // The angle from atan(n/d): n/d itself (case 0), pi - it (1), pi/2 - it (2)
@@ -203,12 +295,13 @@ double atan2(double y, double x)
         return negative ? -angle : angle;
     }
     n *= dd::pow2(k);
-    Reduced v = reduce(n, d);
+    Reduced v = reduceRatio(n, d);
     DD r = place(fast(v), quadrant);
     if (r.hi == r.hi + r.lo * kRoundFast) {
         angle = r.hi;
     } else {
-        angle = place(accurate(v), quadrant).hi;
+        r = place(accurate(v), quadrant);
+        angle = r.hi == r.hi + r.lo * kRoundAccurate ? r.hi : exactAngle(n, d, v.i, quadrant);
     }
     return negative ? -angle : angle;
 }

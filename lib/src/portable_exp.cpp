@@ -4,10 +4,12 @@
 // (Tang's table method). The fast path evaluates 2^(j/128) e^r in
 // double-double to about 2^-68 and keeps the result when that decides the
 // rounding (all but about one input in 4000); otherwise the accurate path
-// evaluates it again to about 2^-102.
+// evaluates it again to about 2^-102, and where even that does not decide, a
+// last step in 256-bit fixed point (error below 2^-240).
 
 #include "portable_dd.h"
 #include "portable_exp_table.h"
+#include "portable_reduce.h"
 #include "portable_round.h"
 #include <portable_math.h>
 
@@ -26,6 +28,8 @@ constexpr double kUnderflow = -0x1.74910d52d3052p+9; // -745.13321910194122
 // error bound 2^-66 |yh| cannot take the exact value across a midpoint
 // (1 + 2^54 * 2^-66 with a margin).
 constexpr double kRoundFast = 1.0 + 0x1p-11;
+// The same for the accurate path's 2^-100.
+constexpr double kRoundAccurate = 1.0 + 0x1p-45;
 
 struct Reduced {
     int m; // the power of two
@@ -34,7 +38,7 @@ struct Reduced {
 };
 
 // Inlined into both paths of exp: a call would pass the result through memory.
-[[gnu::always_inline]] inline Reduced reduce(double x)
+[[gnu::always_inline]] inline Reduced reduceArgument(double x)
 {
     // k = nearest integer to x * 128/ln2, through the 1.5 * 2^52 shift: the
     // shifted sum holds k in its low bits.
@@ -96,6 +100,62 @@ struct Reduced {
     return dd::fastTwoSum(y.hi, y.lo);
 }
 
+// a < b for fixed-point numbers.
+bool less(const reduce::Fixed& a, const reduce::Fixed& b)
+{
+    for (int i = reduce::kLimbs - 1; i >= 0; --i) {
+        if (a.limb[i] != b.limb[i]) {
+            return a.limb[i] < b.limb[i];
+        }
+    }
+    return false;
+}
+
+// e^x / 2^m in 256-bit fixed point (error below 2^-240), for 2^-27 <= |x| <
+// 746 and m = floor(k/128): y = x - m ln2 in [-ln2/256, ln2] from ln 2 to 256
+// bits, then the series of e^y, its odd terms subtracted when y < 0. The last
+// step, where the double-double one cannot decide the rounding.
+[[gnu::noinline]] reduce::Fixed exactScaledExp(double x, int m)
+{
+    using reduce::Fixed;
+    Fixed ln2;
+    for (int i = 0; i < reduce::kLimbs; ++i) {
+        ln2.limb[i] = tables::kExpLn2Limbs[i];
+    }
+    Fixed y = reduce::fromDouble(dd::absBits(x));
+    bool negative = x < 0;
+    if (m != 0) {
+        Fixed mln2 = reduce::mul(reduce::fromDouble(m < 0 ? -m : m), ln2);
+        // x and m have the same sign, or m = -1 with 0 < -x < ln2/256.
+        if ((x < 0) == (m < 0)) {
+            if (less(y, mln2)) {
+                reduce::subFrom(mln2, y);
+                y = mln2;
+                negative = !negative;
+            } else {
+                reduce::subFrom(y, mln2);
+            }
+        } else {
+            reduce::addTo(y, mln2);
+            negative = false;
+        }
+    }
+    Fixed sum = {};
+    sum.limb[reduce::kLimbs - 1] = 1;
+    Fixed odd = {};
+    Fixed term = sum;
+    for (std::uint32_t n = 1; n < 80; ++n) {
+        term = reduce::mul(term, y);
+        reduce::divSmall(term, n);
+        if (reduce::isZero(term)) {
+            break;
+        }
+        reduce::addTo((negative && n % 2 == 1) ? odd : sum, term);
+    }
+    reduce::subFrom(sum, odd);
+    return sum;
+}
+
 // e^x for 2^-60 <= |x| < 2^-27: 1 + x = s + e exactly (two-sum) and the rest,
 // t = x^2/2 + x^3/6 < 2^-54, is positive and below half an ulp of s. The
 // rounding is decided by exact comparisons: e - (half the spacing on e's side
@@ -133,12 +193,16 @@ double exp(double x)
     std::uint64_t ax = dd::bitsOf(x) & 0x7fffffffffffffffULL;
     // 2^-27 <= |x| < 708: a normal result, 2^m within the doubles.
     if (ax - 0x3e40000000000000ULL < 0x4086200000000000ULL - 0x3e40000000000000ULL) {
-        Reduced v = reduce(x);
+        Reduced v = reduceArgument(x);
         DD y = fast(v);
-        if (y.hi != y.hi + y.lo * kRoundFast) {
-            y = accurate(v);
+        if (y.hi == y.hi + y.lo * kRoundFast) {
+            return y.hi * dd::pow2(v.m);
         }
-        return y.hi * dd::pow2(v.m);
+        y = accurate(v);
+        if (y.hi == y.hi + y.lo * kRoundAccurate) {
+            return y.hi * dd::pow2(v.m);
+        }
+        return reduce::toDouble(exactScaledExp(x, v.m)) * dd::pow2(v.m);
     }
     if (ax >= 0x7ff0000000000000ULL) {
         // NaN: itself, made quiet; +inf: +inf; -inf: +0.
@@ -157,23 +221,33 @@ double exp(double x)
     if (x < kUnderflow) {
         return 0.0;
     }
-    Reduced v = reduce(x);
+    Reduced v = reduceArgument(x);
     DD y = fast(v);
     if (v.m <= -1022) {
         // A subnormal result or close to one, rounded on the subnormal grid:
-        // kept when both ends of the fast path's error bound round alike.
+        // kept when both ends of an error bound round alike.
         double bound = dd::absBits(y.hi) * 0x1p-64;
         double low = round::scaledDown(y.hi, y.lo - bound, v.m);
         if (low == round::scaledDown(y.hi, y.lo + bound, v.m)) {
             return low;
         }
         y = accurate(v);
+        bound = dd::absBits(y.hi) * 0x1p-100;
+        low = round::scaledDown(y.hi, y.lo - bound, v.m);
+        if (low == round::scaledDown(y.hi, y.lo + bound, v.m)) {
+            return low;
+        }
+        y = reduce::toDD(exactScaledExp(x, v.m));
         return round::scaledDown(y.hi, y.lo, v.m);
     }
-    if (y.hi != y.hi + y.lo * kRoundFast) {
-        y = accurate(v);
+    if (y.hi == y.hi + y.lo * kRoundFast) {
+        return scale(y.hi, v.m);
     }
-    return scale(y.hi, v.m);
+    y = accurate(v);
+    if (y.hi == y.hi + y.lo * kRoundAccurate) {
+        return scale(y.hi, v.m);
+    }
+    return scale(reduce::toDouble(exactScaledExp(x, v.m)), v.m);
 }
 
 } // namespace portable_math

@@ -5,12 +5,18 @@
 // the first two is exact for |k| < 2^18).
 // Written by tools/portable_math/make_tables.py; do not edit.
 
+#include <cstdint>
+
 namespace portable_math {
 namespace tables {
 
 constexpr double kExpLn2By128[3] = {0x1.62e42fefc0000p-8, -0x1.c610ca86c0000p-44,
                                     -0x1.c4c67fc0d0951p-83};
 constexpr double kExp128ByLn2 = 0x1.71547652b82fep+7;
+// ln 2 truncated to 256 fraction bits, 32-bit limbs from the lowest.
+constexpr std::uint32_t kExpLn2Limbs[9] = {0x8baafa2bU, 0x8a0d175bU, 0x7298b62dU,
+                                           0x40f34326U, 0x03f2f6afU, 0xc9e3b398U,
+                                           0xd1cf79abU, 0xb17217f7U, 0x00000000U};
 
 constexpr double kExp2[128][5] = {
     {0x1.0000000000000p+0, 0.0, 0.0, 0x1.0000000000000p+0, 0.0},

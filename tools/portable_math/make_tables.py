@@ -41,11 +41,15 @@ def header(what):
             "namespace portable_math {\nnamespace tables {\n\n")
 
 
+def header_with_stdint(what):
+    return header(what).replace("namespace portable_math {", "#include <cstdint>\n\nnamespace portable_math {", 1)
+
+
 FOOTER = "\n} // namespace tables\n} // namespace portable_math\n"
 
 
 def exp_table():
-    s = header("2^(j/128) for j = 0..127 as hi + mid + lo, with hi's two halves of 26 bits\n"
+    s = header_with_stdint("2^(j/128) for j = 0..127 as hi + mid + lo, with hi's two halves of 26 bits\n"
                "// (Veltkamp's split), and ln 2 / 128 in three parts of 35, 35 and 53 bits (k times either of\n"
                "// the first two is exact for |k| < 2^18).")
     l1, l2, l3 = parts(mpmath.log(2) / 128, 3, 35)
@@ -54,7 +58,11 @@ def exp_table():
     l2 = rn(rest, 35)
     l3 = rn(rest - mpf(l2))
     s += "constexpr double kExpLn2By128[3] = {%s, %s, %s};\n" % (lit(l1), lit(l2), lit(l3))
-    s += "constexpr double kExp128ByLn2 = %s;\n\n" % lit(rn(128 / mpmath.log(2)))
+    s += "constexpr double kExp128ByLn2 = %s;\n" % lit(rn(128 / mpmath.log(2)))
+    n = int(mpmath.floor(mpmath.log(2) * mpf(2) ** 256))
+    s += "// ln 2 truncated to 256 fraction bits, 32-bit limbs from the lowest.\n"
+    s += "constexpr std::uint32_t kExpLn2Limbs[9] = {%s};\n\n" % ", ".join(
+        "0x%08xU" % ((n >> (32 * i)) & 0xffffffff) for i in range(9))
     s += "constexpr double kExp2[128][5] = {\n"
     for j in range(128):
         h, m, l = parts(mpf(2) ** (mpf(j) / 128))
@@ -115,14 +123,24 @@ def log_table():
     return s + body + FOOTER
 
 
+def limbs(v):
+    n = int(mpmath.floor(v * mpf(2) ** 256))
+    return "{" + ", ".join("0x%08xU" % ((n >> (32 * i)) & 0xffffffff) for i in range(9)) + "}"
+
+
 def atan_table():
-    s = header("atan(i/64) for i = 0..64 as hi + mid + lo, and pi and pi/2 in three parts.")
+    s = header_with_stdint("atan(i/64) for i = 0..64 as hi + mid + lo, and pi and pi/2 in three parts;\n"
+                           "// atan(i/64) also truncated to 256 fraction bits, 32-bit limbs from the lowest.")
     s += "constexpr double kPi[3] = {%s, %s, %s};\n" % tuple(lit(x) for x in parts(mpmath.pi))
     s += "constexpr double kHalfPi[3] = {%s, %s, %s};\n\n" % tuple(lit(x) for x in parts(mpmath.pi / 2))
     s += "constexpr double kAtan[65][3] = {\n"
     for i in range(65):
         h, m, l = parts(mpmath.atan(mpf(i) / 64))
         s += "    {%s, %s, %s},\n" % (lit(h), lit(m), lit(l))
+    s += "};\n\n"
+    s += "constexpr std::uint32_t kAtanLimbs[65][9] = {\n"
+    for i in range(65):
+        s += "    %s,\n" % limbs(mpmath.atan(mpf(i) / 64))
     s += "};\n"
     return s + FOOTER
 
