@@ -133,6 +133,23 @@ DD fast(const Reduced& v)
     return -reduce::toDouble(odd);
 }
 
+// log1p(r) for 0 < |r| < 2^-26, x next to 1: r - r^2/2 exactly as a two-sum
+// of r and the high half of r^2/2 (Dekker's square), then the rest (the low
+// half, the two-sum's error, r^3/3 - r^4/4 + r^5/5) in double: about 2^-102
+// in all. Where that does not decide the rounding, the fixed-point series.
+double nearOne(double r)
+{
+    DD square = dd::twoSquare(r);
+    DD s = dd::twoSum(r, -0.5 * square.hi);
+    double rest = (s.lo - 0.5 * square.lo) +
+                  (r * square.hi) * (0x1.5555555555555p-2 - r * (0.25 - r * 0x1.999999999999ap-3));
+    DD y = dd::fastTwoSum(s.hi, rest);
+    if (y.hi == y.hi + y.lo * kRoundAccurate) {
+        return y.hi;
+    }
+    return exactLog1p(r);
+}
+
 } // namespace
 
 double log(double x)
@@ -157,6 +174,9 @@ double log(double x)
     }
     Reduced v = split(bits);
     v.e -= scaled;
+    if (dd::absBits(v.r) < 0x1p-26 && v.entry->minusLog[0] == 0 && v.e == 0 && v.r != 0) {
+        return nearOne(v.r);
+    }
     DD y = fast(v);
     if (y.hi == y.hi + y.lo * kRoundFast) {
         return y.hi;

@@ -91,6 +91,10 @@ TEST(PortableLog, Table)
         {DBL_MAX, 0x1.62e42fefa39efp+9, "log of the largest double"},
         {0x1.0000000000001p+0, 0x1.fffffffffffffp-53, "log(1 + 2^-52) = 2^-52 - 2^-105"},
         {0x1.fffffffffffffp-1, -0x1.0000000000000p-53, "log(1 - 2^-53) = -2^-53 - 2^-107"},
+        {0x1.0000000000006p+0, 0x1.7fffffffffffcp-50,
+         "d = 6 2^-52: d - d^2/2 is the midpoint d - 4.5 ulp, d^3/3 takes it to d - 4 ulp"},
+        {0x1.ffffffffffffap-1, -0x1.8000000000002p-51,
+         "d = -6 2^-53: -|d| - d^2/2 = -|d| - 2.25 ulp, nearest -|d| - 2 ulp"},
     };
     for (const One& c : cases) {
         EXPECT_TRUE(same(portable_math::log(c.x), c.want))
