@@ -5,10 +5,13 @@ The bits of 2/pi (32 to a word, after two zero words), pi/2 in 256-bit fixed
 point, pi/2 as a double-double and as three doubles, the four Cody-Waite parts
 of pi/2 (33, 33, 53 and 53 significant bits) and the table of sin(j/256),
 cos(j/256) as double-doubles with their high parts rounded to 27 bits and the
-rest, all from mpmath at 2000 bits (the table's rows before clang-format).
+rest, all from mpmath at 2000 bits (the table's rows before clang-format). Then, for
+tests/accuracy/trig_functions.cpp, one double in every fourth binade from 1 to
+2^1024 that lies close to a multiple of pi/2 (from the continued fraction of
+2^(e+1)/pi: m * 2^e with m a multiple of a convergent's denominator).
 """
 
-from mpmath import cos, floor, log, mp, mpf, pi, sin
+from mpmath import cos, floor, log, mp, mpf, nint, pi, sin
 
 mp.prec = 2000
 
@@ -24,6 +27,29 @@ def rounded27(x):
         return 0.0
     scale = mpf(2) ** (26 - int(floor(log(abs(mpf(x)), 2))))
     return float(mp.nint(mpf(x) * scale) / scale)
+
+
+def near_multiple(e):
+    """m * 2^e, 2^52 <= m < 2^53, with m * 2^(e+1)/pi close to an integer."""
+    alpha = mpf(2) ** (e + 1) / pi
+    x = alpha - floor(alpha)
+    q_prev, q = 0, 1
+    best = None
+    while x != 0:
+        y = 1 / x
+        a = int(floor(y))
+        q_prev, q = q, a * q + q_prev
+        if q >= 2**53:
+            break
+        x = y - a
+        t = -(-(2**52) // q)
+        for m in (q * t, q * (t + 1), q * 2 * t):
+            if 2**52 <= m < 2**53:
+                v = m * alpha
+                d = abs(v - nint(v))
+                if best is None or d < best[0]:
+                    best = (d, m)
+    return float(mpf(best[1]) * mpf(2) ** e)
 
 
 def truncated(v, bits):
@@ -66,6 +92,11 @@ def main():
         c27 = rounded27(c[0])
         row = (s[0], s[1], c[0], c[1], s27, s[0] - s27, c27, c[0] - c27)
         print("    {%s}," % ", ".join(x.hex() for x in row))
+
+    print("// kNearMultiples")
+    values = [near_multiple(e).hex() for e in range(-52, 972, 4)]
+    for i in range(0, len(values), 4):
+        print("    " + ", ".join(values[i:i + 4]) + ",")
 
 
 if __name__ == "__main__":
