@@ -4,6 +4,7 @@
 
 #include "bench_results.h"
 #include "linear_homogeneous.h"
+#include "quaternion.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
@@ -382,6 +384,66 @@ LinearMapR4 frustumMap(std::size_t i, ClipDepth depth)
     return m.SetFrustum(b.left, b.right, b.bottom, b.top, b.zNear, b.zFar, depth);
 }
 
+// Unit quaternions from the pool's axes and angles; the second of a pair
+// from the next entry's.
+Quaternion quaternion(std::size_t i)
+{
+    Quaternion q;
+    return q.SetRotate(vec3(in().axis, i), in().angle[i]);
+}
+
+Quaternion otherQuaternion(std::size_t i)
+{
+    return quaternion((i + 1) % kPoolSize);
+}
+
+// A quaternion of any length, for normalising.
+Quaternion scaledQuaternion(std::size_t i)
+{
+    const Quaternion q = quaternion(i);
+    const double s = 0.25 + in().angle[(i + 7) % kPoolSize];
+    return Quaternion(s * q.w, s * q.x, s * q.y, s * q.z);
+}
+
+// In [0, 1).
+double slerpT(std::size_t i)
+{
+    return 0.5 + in().angle[(i + 3) % kPoolSize] / 6;
+}
+
+glm::dquat toGlm(const Quaternion& q)
+{
+    return glm::dquat(q.w, q.x, q.y, q.z);
+}
+
+Eigen::Quaterniond toEigen(const Quaternion& q)
+{
+    return Eigen::Quaterniond(q.w, q.x, q.y, q.z);
+}
+
+// w first; q and -q are the same rotation, so a peer's quaternion of a map
+// is compared with w made non-negative, as Set(R) gives it.
+void append(Results& r, const Quaternion& q)
+{
+    r.insert(r.end(), {q.w, q.x, q.y, q.z});
+}
+void append(Results& r, const glm::dquat& q)
+{
+    r.insert(r.end(), {q.w, q.x, q.y, q.z});
+}
+void append(Results& r, const Eigen::Quaterniond& q)
+{
+    r.insert(r.end(), {q.w(), q.x(), q.y(), q.z()});
+}
+template <class Q> Q withNonNegativeW(const Q& q)
+{
+    return q.w < 0 ? Q(-q.w, -q.x, -q.y, -q.z) : q;
+}
+Eigen::Quaterniond withNonNegativeW(const Eigen::Quaterniond& q)
+{
+    return q.w() < 0 ? Eigen::Quaterniond(-q.w(), -q.x(), -q.y(), -q.z()) : q;
+}
+
 const PeerCase kPeerCases[] = {
     {"vec3_difference",
      [](Results& r, std::size_t i) { append(r, vec3(in().vec3A, i) - vec3(in().vec3B, i)); },
@@ -682,6 +744,80 @@ const PeerCase kPeerCases[] = {
          append(r, glm::lookAtRH(toGlm(v.eye), toGlm(v.center), toGlm(v.up)));
      },
      {}},
+    // Quaternions. Slerp's peers take the shorter arc as well; Nlerp has no peer.
+    {"quaternion_from_axis_angle", [](Results& r, std::size_t i) { append(r, quaternion(i)); },
+     [](Results& r, std::size_t i) {
+         append(r, glm::angleAxis(in().angle[i], toGlm(vec3(in().axis, i))));
+     },
+     [](Results& r, std::size_t i) {
+         append(r,
+                Eigen::Quaterniond(Eigen::AngleAxisd(in().angle[i], toEigen(vec3(in().axis, i)))));
+     }},
+    {"quaternion_from_map", [](Results& r, std::size_t i) { append(r, Quaternion(rotation(i))); },
+     [](Results& r, std::size_t i) {
+         append(r, withNonNegativeW(glm::quat_cast(toGlm(rotation(i)))));
+     },
+     [](Results& r, std::size_t i) {
+         append(r, withNonNegativeW(Eigen::Quaterniond(toEigen(rotation(i)))));
+     }},
+    {"quaternion_to_map",
+     [](Results& r, std::size_t i) { append(r, quaternion(i).ToRotationMap()); },
+     [](Results& r, std::size_t i) { append(r, glm::mat3_cast(toGlm(quaternion(i)))); },
+     [](Results& r, std::size_t i) { append(r, toEigen(quaternion(i)).toRotationMatrix()); }},
+    {"quaternion_product",
+     [](Results& r, std::size_t i) { append(r, quaternion(i) * otherQuaternion(i)); },
+     [](Results& r, std::size_t i) { append(r, toGlm(quaternion(i)) * toGlm(otherQuaternion(i))); },
+     [](Results& r, std::size_t i) {
+         append(r, Eigen::Quaterniond(toEigen(quaternion(i)) * toEigen(otherQuaternion(i))));
+     }},
+    {"quaternion_conjugate",
+     [](Results& r, std::size_t i) { append(r, quaternion(i).Conjugate()); },
+     [](Results& r, std::size_t i) { append(r, glm::conjugate(toGlm(quaternion(i)))); },
+     [](Results& r, std::size_t i) { append(r, toEigen(quaternion(i)).conjugate()); }},
+    {"quaternion_normalize",
+     [](Results& r, std::size_t i) {
+         Quaternion q = scaledQuaternion(i);
+         append(r, q.Normalize());
+     },
+     [](Results& r, std::size_t i) { append(r, glm::normalize(toGlm(scaledQuaternion(i)))); },
+     [](Results& r, std::size_t i) { append(r, toEigen(scaledQuaternion(i)).normalized()); }},
+    {"quaternion_rotate_vector",
+     [](Results& r, std::size_t i) { append(r, quaternion(i) * vec3(in().vec3A, i)); },
+     [](Results& r, std::size_t i) {
+         append(r, toGlm(quaternion(i)) * toGlm(vec3(in().vec3A, i)));
+     },
+     [](Results& r, std::size_t i) {
+         append(r, Eigen::Vector3d(toEigen(quaternion(i)) * toEigen(vec3(in().vec3A, i))));
+     }},
+    // The pool's angles lie in (-3, 3), so w > 0 and GLM's angle is in [0, π] too.
+    {"quaternion_axis_angle",
+     [](Results& r, std::size_t i) {
+         VectorR3 u;
+         double theta = 0;
+         quaternion(i).AxisAndAngle(u, theta);
+         append(r, u);
+         append(r, theta);
+     },
+     [](Results& r, std::size_t i) {
+         const glm::dquat q = toGlm(quaternion(i));
+         append(r, glm::axis(q));
+         append(r, glm::angle(q));
+     },
+     [](Results& r, std::size_t i) {
+         const Eigen::AngleAxisd a(toEigen(quaternion(i)));
+         append(r, Eigen::Vector3d(a.axis()));
+         append(r, a.angle());
+     }},
+    {"slerp",
+     [](Results& r, std::size_t i) {
+         append(r, Slerp(quaternion(i), otherQuaternion(i), slerpT(i)));
+     },
+     [](Results& r, std::size_t i) {
+         append(r, glm::slerp(toGlm(quaternion(i)), toGlm(otherQuaternion(i)), slerpT(i)));
+     },
+     [](Results& r, std::size_t i) {
+         append(r, toEigen(quaternion(i)).slerp(slerpT(i), toEigen(otherQuaternion(i))));
+     }},
 };
 
 // The largest difference from the library's results, relative to the

@@ -479,6 +479,8 @@ public:
     // its component of largest magnitude is positive (the first one on a
     // tie). When the antisymmetric part is exactly zero otherwise (the
     // identity) it returns false with u = (0, 1, 0) and theta = 0.
+    // Near a half-turn the axis loses accuracy; quaternion.h says how much, and
+    // how Quaternion(R).AxisAndAngle keeps it.
     bool RotationAxisAndAngle(VectorR3& u, double& theta) const;
 };
 

@@ -8,6 +8,7 @@ void addR3Cases(Record& out);
 void addR4Cases(Record& out);
 // The inline operations in loops over arrays, element by element.
 void addLoopCases(Record& out);
+void addQuaternionCases(Record& out);
 
 // The values the library's documentation gives to the last digit, as lines.
 void addDocumentedCases(Record& out);

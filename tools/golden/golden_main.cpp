@@ -36,6 +36,7 @@ Record allLines()
     addR3Cases(r);
     addR4Cases(r);
     addLoopCases(r);
+    addQuaternionCases(r);
     addDocumentedCases(r);
     return r;
 }

@@ -62,6 +62,11 @@ void putField(std::string& s, const VectorR4& v)
     putFields(s, v.x, v.y, v.z, v.w);
 }
 
+void putField(std::string& s, const Quaternion& q)
+{
+    putFields(s, q.w, q.x, q.y, q.z);
+}
+
 void putField(std::string& s, const Matrix4x4& m)
 {
     putFields(s, m.m11, m.m21, m.m31, m.m41, m.m12, m.m22, m.m32, m.m42, m.m13, m.m23, m.m33, m.m43,

@@ -9,6 +9,7 @@
 
 #include "linearr3.h"
 #include "linearr4.h"
+#include "quaternion.h"
 
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ void putField(std::string& s, const Matrix3x3& m);
 void putField(std::string& s, const AffineMapR3& a);
 void putField(std::string& s, const VectorR4& v);
 void putField(std::string& s, const Matrix4x4& m);
+void putField(std::string& s, const Quaternion& q);
 void putField(std::string& s, const std::vector<double>& values);
 
 inline void putFields(std::string&) {}

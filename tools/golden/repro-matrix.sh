@@ -108,9 +108,15 @@ check_no_fma() {
 # glibc on x86-64 picks FMA-built variants of sin, cos, tan, atan2, exp and
 # log at run time where the processor has FMA, and those round some inputs
 # differently in the last bit from the variants it uses elsewhere. Here the
-# g++ -O2 tool runs once more with the other variants.
+# g++ -O2 tool runs once more with the other variants: the C library's log
+# itself, and one Slerp through sin.
 # shellcheck disable=SC2034
-libm_without_fma_differs=("C.log 33")
+libm_without_fma_differs=("C.log 33" "Slerp 242")
+
+# i386 glibc's own sin, cos and atan2: one Slerp line, the one that the
+# non-FMA variants on x86-64 change too.
+# shellcheck disable=SC2034
+i386_differs=("Slerp 242")
 
 # mingw-w64's own sin and cos (x87 code) and msvcrt's tan, which under wine
 # is wine's.
@@ -158,6 +164,24 @@ mingw_differs=(
     "LinearMapR4::SetPerspective/MinusOneToOne 29 37"
     "LinearMapR4::SetPerspective/ZeroToOne 25"
     "LinearMapR4::SetPerspective/OneToZero 6 27"
+    "Quaternion::SetRotate 0 22 45 56 66"
+    "Quaternion::NormSq 0"
+    "Quaternion::Norm 0"
+    "Quaternion::Normalize 0"
+    "Quaternion::Set(RotationMapR3) 12 19 22 24 25 28 43 44 51 58 62 63 66 69 78 85 98 102 109"
+    "Quaternion::Set(RotationMapR3) 110 111 114 120 129 131 138 144 145 148 151"
+    "Quaternion(RotationMapR3) 12 19 22 24 25 28 43 44 51 58 62 63 66 69 78 85 98 102 109 110 111"
+    "Quaternion(RotationMapR3) 114 120 129 131 138 144 145 148 151"
+    "Quaternion(RotationMapR3).AxisAndAngle 12 19 22 24 25 28 43 44 51 58 62 63 66 69 78 85 98"
+    "Quaternion(RotationMapR3).AxisAndAngle 102 109 110 111 114 120 129 131 138 144 145 148 151"
+    "Quaternion::ToRotationMap 1 66"
+    "Quaternion::AxisAndAngle 8 9 17 19 67 68"
+    "operator*(Quaternion,Quaternion) 0 12 18 25 32 38 39 50 51 60 78"
+    "Quaternion::operator*= 0 12 18 25 32 38 39 50 51 60 78"
+    "Quaternion::operator*=(self) 18 32 38 39 50 51 60 78"
+    "operator*(Quaternion,VectorR3) 18 32 38 39 50 51 60 78"
+    "Slerp 132 133 134 147 148 149 153 154 155 156 157 158 210 211 212 267 268 269 318 319 320"
+    "Nlerp 132 133 134 147 148 149 153 154 155 156 157 158 210 211 212 267 268 269 318 319 320"
     "documented 0 0"
 )
 
@@ -204,6 +228,16 @@ wasm_differs=(
     "LinearMapR4::SetPerspective/MinusOneToOne 29 37"
     "LinearMapR4::SetPerspective/ZeroToOne 25"
     "LinearMapR4::SetPerspective/OneToZero 6 27"
+    "Quaternion::Set(RotationMapR3) 22 40 62 96"
+    "Quaternion(RotationMapR3) 22 40 62 96"
+    "Quaternion(RotationMapR3).AxisAndAngle 22 32 35 40 49 53 62 65 86 94 96 101 117 134 146"
+    "Quaternion::AxisAndAngle 6 7 15 29 36 56 57 59 73 74 79"
+    "operator*(Quaternion,Quaternion) 0 12 29 67 78"
+    "Quaternion::operator*= 0 12 29 67 78"
+    "Quaternion::operator*=(self) 67"
+    "operator*(Quaternion,VectorR3) 67"
+    "Slerp 26 50 77 83 102 103 104 125 137 161 182 215 242 245 260 263 290 323 326 338"
+    "Nlerp 102 103 104"
 )
 
 # The lines given as "<op> <case> <case>..." in the named arrays, one
@@ -365,7 +399,7 @@ run_x86() {
 # qemu-user with that compiler's C library. The object code is checked for
 # fused multiply-adds where the processor has them (fma is its pattern).
 run_qemu() {
-    local name=$1 triple=$2 processor=$3 qemu=$4 flags=$5 fma=$6 mul=$7
+    local name=$1 triple=$2 processor=$3 qemu=$4 flags=$5 fma=$6 mul=$7 known=${8:-}
     local dir="$work/$name"
     need "$triple-g++" "$triple-gcc" "$triple-objdump" "$qemu"
     local sysroot
@@ -377,8 +411,8 @@ run_qemu() {
         -DVARNOLO_BUILD_TESTS=OFF -DVARNOLO_BUILD_GOLDEN=ON || return 1
     build_targets "$dir" varnolo_linear varnolo_golden || return 1
     local tool=("$qemu" -L "$sysroot" "$dir/tools/golden/varnolo_golden")
-    check_golden "$name" "" "${tool[@]}" || return 1
-    check_documented "$name" "" "${tool[@]}" || return 1
+    check_golden "$name" "$known" "${tool[@]}" || return 1
+    check_documented "$name" "$known" "${tool[@]}" || return 1
     if [ -n "$fma" ]; then
         check_probe "$name" "$triple-g++" "$triple-objdump" "$fma" "" || return 1
         check_no_fma "$name" "$dir/lib/libvarnolo_linear.a" "$triple-objdump" "$fma" "$mul" || return 1
@@ -473,7 +507,7 @@ run_one() {
     ppc64le-O3) run_qemu "$1" powerpc64le-linux-gnu ppc64le qemu-ppc64le "-O3" "$ppc_fma" "$ppc_mul" ;;
     s390x-O3) run_qemu "$1" s390x-linux-gnu s390x qemu-s390x "-O3" "$s390x_fma" "$s390x_mul" ;;
     # Baseline i386 has no fused instruction.
-    i386-sse2-O2) run_qemu "$1" i686-linux-gnu i686 qemu-i386 "-O2 -msse2 -mfpmath=sse" "" "" ;;
+    i386-sse2-O2) run_qemu "$1" i686-linux-gnu i686 qemu-i386 "-O2 -msse2 -mfpmath=sse" "" "" i386_differs ;;
     mingw-O2) run_mingw "$1" "-O2" ;;
     wasm-O2) run_wasm "$1" "-O2" ;;
     consumer-O3-native) run_consumer "$1" "-O3 -march=native -ffp-contract=fast" ;;

@@ -8,5 +8,6 @@ set(VARNOLO_GOLDEN_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/cases_r3.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cases_r4.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cases_loops.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cases_quaternion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/documented.cpp
 )

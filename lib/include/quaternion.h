@@ -1,0 +1,135 @@
+#pragma once
+
+// Quaternions w + x·i + y·j + z·k in double precision, for rotations of
+// three-space: a unit quaternion q turns v into q·v·q*, and q and -q are the
+// same rotation.
+//
+// Everything that sums products, and everything that calls sqrt, sin, cos or
+// atan2, lives in quaternion.cpp, compiled without contraction of a*b+c like
+// the rest of the library. What is inline here only copies or negates.
+//
+// Accuracy near a half-turn. Set(R) reads the quaternion from the largest
+// of the four diagonal combinations 1 ± m11 ± m22 ± m33 of R, so its axis
+// (and AxisAndAngle's) has an error of a few units in the last place of R's
+// entries at every angle, also next to π; RotationMapR3::RotationAxisAndAngle
+// reads the axis from the antisymmetric part of R, which shrinks like π - θ,
+// so its axis error grows like 1e-16/(π - θ): measured up to 7e-9 at
+// π - 1e-8 and 7e-5 at π - 1e-12, where this one stays below 3e-16. Both
+// give the angle to within a few units in the last place of the entries.
+
+#include "linearr3.h"
+
+#include <cstddef>
+
+class Quaternion {
+public:
+    double w, x, y, z;
+
+    // The identity rotation (1, 0, 0, 0).
+    Quaternion() : w(1.0), x(0.0), y(0.0), z(0.0) {}
+    Quaternion(double wVal, double xVal, double yVal, double zVal)
+        : w(wVal), x(xVal), y(yVal), z(zVal)
+    {
+    }
+    // The same as Set(R).
+    explicit Quaternion(const RotationMapR3& R) { Set(R); }
+
+    Quaternion& Set(double wVal, double xVal, double yVal, double zVal)
+    {
+        w = wVal;
+        x = xVal;
+        y = yVal;
+        z = zVal;
+        return *this;
+    }
+    Quaternion& SetIdentity() { return Set(1.0, 0.0, 0.0, 0.0); }
+
+    // Becomes the rotation about the unit axis u through theta radians,
+    // right-handed: w = cos(theta·0.5), (x, y, z) = sin(theta·0.5)·u. The axis
+    // is not checked; one of length L gives a vector part L times too long,
+    // and u = 0 gives (cos(theta/2), 0, 0, 0). Returns the quaternion.
+    Quaternion& SetRotate(const VectorR3& u, double theta);
+
+    // Becomes the unit quaternion of the rotation R, with w >= 0 (so the
+    // angle lies in [0, π]). Of the four d0 = 1 + ((m11 + m22) + m33),
+    // d1 = 1 + ((m11 - m22) - m33), d2 = 1 + ((m22 - m11) - m33),
+    // d3 = 1 + ((m33 - m11) - m22) (four times w², x², y², z²) the largest,
+    // the first on a tie, gives its component as 0.5·√d, and r = 0.5/√d; each
+    // other component is two opposite off-diagonal entries combined, times r:
+    // their difference (m32 - m23, m13 - m31, m21 - m12) where w is one of the
+    // pair, their sum (m12 + m21, m13 + m31, m23 + m32) otherwise. If w comes
+    // out negative all four are negated. An exact half-turn gives w = 0 and its largest component
+    // positive. Nothing checks that R is a rotation: other maps give
+    // quaternions that are not unit (the zero map gives (0.5, 0, 0, 0)), and
+    // NaN entries give NaNs. Returns the quaternion.
+    Quaternion& Set(const RotationMapR3& R);
+
+    // The rotation map of a unit quaternion, with the products taken once:
+    // m11 = 1 - (2y·y + 2z·z), m12 = 2x·y - 2w·z, m13 = 2x·z + 2w·y,
+    // m21 = 2x·y + 2w·z, m22 = 1 - (2x·x + 2z·z), m23 = 2y·z - 2w·x,
+    // m31 = 2x·z - 2w·y, m32 = 2y·z + 2w·x, m33 = 1 - (2x·x + 2y·y), each 2a·b
+    // one rounded product (doubling is exact). The formula assumes |q| = 1: other lengths give maps
+    // that are not rotations (the zero quaternion gives the identity).
+    RotationMapR3 ToRotationMap() const;
+
+    // Squared length ((w·w + x·x) + y·y) + z·z, and its square root.
+    double NormSq() const;
+    double Norm() const;
+    // Multiplies each component by 1/Norm(), computed once; returns the
+    // quaternion. The zero quaternion becomes four NaNs.
+    Quaternion& Normalize();
+
+    // (w, -x, -y, -z): the inverse rotation of a unit quaternion.
+    Quaternion Conjugate() const { return Quaternion(w, -x, -y, -z); }
+
+    // Becomes this·b (b applied first), as the free product below; b may be
+    // the quaternion itself. Returns the quaternion.
+    Quaternion& operator*=(const Quaternion& b);
+
+    // Writes the unit axis to u and the angle, in [0, π], to theta, for a
+    // quaternion of any non-zero length: with v = (x, y, z) and n = |v|,
+    // theta = 2·atan2(n, |w|) and u = v·(1/n), negated when w < 0. A zero
+    // vector part (the identity, or the zero quaternion) gives false with
+    // u = (0, 1, 0) and theta = 0, as RotationAxisAndAngle does; otherwise
+    // true. An exact half-turn (w = 0) gives π and the axis as stored.
+    bool AxisAndAngle(VectorR3& u, double& theta) const;
+};
+
+static_assert(sizeof(Quaternion) == 4 * sizeof(double), "a quaternion is its four components");
+static_assert(offsetof(Quaternion, w) == 0 && offsetof(Quaternion, x) == sizeof(double) &&
+                  offsetof(Quaternion, y) == 2 * sizeof(double) &&
+                  offsetof(Quaternion, z) == 3 * sizeof(double),
+              "stored as w, x, y, z");
+
+// The Hamilton product a·b, whose rotation is a's after b's:
+//   w = ((a.w·b.w - a.x·b.x) - a.y·b.y) - a.z·b.z
+//   x = ((a.w·b.x + a.x·b.w) + a.y·b.z) - a.z·b.y
+//   y = ((a.w·b.y + a.y·b.w) + a.z·b.x) - a.x·b.z
+//   z = ((a.w·b.z + a.z·b.w) + a.x·b.y) - a.y·b.x
+Quaternion operator*(const Quaternion& a, const Quaternion& b);
+
+// v turned by the unit quaternion q, without forming q·v·q*: with
+// p = (q.x, q.y, q.z), t = 2·(p × v) (each cross component a difference of
+// two products, then doubled), the result is (v + q.w·t) + p × t, component
+// by component. Other lengths give what ToRotationMap()·v would, up to
+// rounding, not a scaled rotation.
+VectorR3 operator*(const Quaternion& q, const VectorR3& v);
+
+// The shortest-arc spherical interpolation of the unit quaternions a and b:
+// b is replaced by -b when a·b < 0; then with φ = 2·atan2(|a - b|, |a + b|)
+// (the angle between them in four-space, accurate also when they are close),
+// the result is (sin((1 - t)·φ)/sin φ)·a + (sin(t·φ)/sin φ)·b, component by
+// component, two divisions. t = 0 gives a and t = 1 gives b (or -b) exactly
+// (up to the sign of zero components); t outside [0, 1] extrapolates along
+// the same circle. When sin φ = 0 (a = ±b, opposite quaternions being the
+// same rotation) it is the linear blend (1 - t)·a + t·b, which is a up to
+// rounding; two zero quaternions give zero. Inputs that are not unit give a
+// blend of them that is not unit.
+Quaternion Slerp(const Quaternion& a, const Quaternion& b, double t);
+
+// The shortest-arc normalised linear interpolation: b replaced by -b when
+// a·b < 0, then (1 - t)·a + t·b component by component, normalised as by
+// Normalize. Faster than Slerp, not at constant angular speed. t = 0 gives a
+// normalised, t = 1 gives ±b normalised; a blend of length zero (a = b = 0)
+// gives NaNs.
+Quaternion Nlerp(const Quaternion& a, const Quaternion& b, double t);

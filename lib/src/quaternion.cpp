@@ -1,0 +1,167 @@
+#include "quaternion.h"
+
+#include <cmath>
+
+Quaternion& Quaternion::SetRotate(const VectorR3& u, double theta)
+{
+    const double half = theta * 0.5;
+    const double s = std::sin(half);
+    w = std::cos(half);
+    x = s * u.x;
+    y = s * u.y;
+    z = s * u.z;
+    return *this;
+}
+
+Quaternion& Quaternion::Set(const RotationMapR3& R)
+{
+    const double d[4] = {
+        1.0 + ((R.m11 + R.m22) + R.m33),
+        1.0 + ((R.m11 - R.m22) - R.m33),
+        1.0 + ((R.m22 - R.m11) - R.m33),
+        1.0 + ((R.m33 - R.m11) - R.m22),
+    };
+    int k = 0;
+    for (int i = 1; i < 4; ++i) {
+        if (d[i] > d[k]) {
+            k = i;
+        }
+    }
+    // The chosen d is at least 1 for a rotation (the four add up to 4), so
+    // dividing by its root loses nothing, however close R is to a half-turn.
+    const double root = std::sqrt(d[k]);
+    const double big = 0.5 * root;
+    const double r = 0.5 / root;
+    switch (k) {
+    case 0:
+        Set(big, (R.m32 - R.m23) * r, (R.m13 - R.m31) * r, (R.m21 - R.m12) * r);
+        break;
+    case 1:
+        Set((R.m32 - R.m23) * r, big, (R.m12 + R.m21) * r, (R.m13 + R.m31) * r);
+        break;
+    case 2:
+        Set((R.m13 - R.m31) * r, (R.m12 + R.m21) * r, big, (R.m23 + R.m32) * r);
+        break;
+    default:
+        Set((R.m21 - R.m12) * r, (R.m13 + R.m31) * r, (R.m23 + R.m32) * r, big);
+        break;
+    }
+    if (w < 0.0) {
+        Set(-w, -x, -y, -z);
+    }
+    return *this;
+}
+
+RotationMapR3 Quaternion::ToRotationMap() const
+{
+    const double tx = 2.0 * x;
+    const double ty = 2.0 * y;
+    const double tz = 2.0 * z;
+    const double twx = tx * w;
+    const double twy = ty * w;
+    const double twz = tz * w;
+    const double txx = tx * x;
+    const double txy = tx * y;
+    const double txz = tx * z;
+    const double tyy = ty * y;
+    const double tyz = ty * z;
+    const double tzz = tz * z;
+    return RotationMapR3(1.0 - (tyy + tzz), txy + twz, txz - twy,  // column 1
+                         txy - twz, 1.0 - (txx + tzz), tyz + twx,  // column 2
+                         txz + twy, tyz - twx, 1.0 - (txx + tyy)); // column 3
+}
+
+double Quaternion::NormSq() const
+{
+    return ((w * w + x * x) + y * y) + z * z;
+}
+
+double Quaternion::Norm() const
+{
+    return std::sqrt(NormSq());
+}
+
+Quaternion& Quaternion::Normalize()
+{
+    const double r = 1.0 / Norm();
+    return Set(w * r, x * r, y * r, z * r);
+}
+
+Quaternion& Quaternion::operator*=(const Quaternion& b)
+{
+    *this = *this * b;
+    return *this;
+}
+
+bool Quaternion::AxisAndAngle(VectorR3& u, double& theta) const
+{
+    const double n = std::sqrt((x * x + y * y) + z * z);
+    if (n == 0.0) {
+        u.Set(0.0, 1.0, 0.0);
+        theta = 0.0;
+        return false;
+    }
+    theta = 2.0 * std::atan2(n, std::fabs(w));
+    const double r = 1.0 / n;
+    u.Set(x * r, y * r, z * r);
+    if (w < 0.0) {
+        u.Set(-u.x, -u.y, -u.z);
+    }
+    return true;
+}
+
+Quaternion operator*(const Quaternion& a, const Quaternion& b)
+{
+    return Quaternion(((a.w * b.w - a.x * b.x) - a.y * b.y) - a.z * b.z,
+                      ((a.w * b.x + a.x * b.w) + a.y * b.z) - a.z * b.y,
+                      ((a.w * b.y + a.y * b.w) + a.z * b.x) - a.x * b.z,
+                      ((a.w * b.z + a.z * b.w) + a.x * b.y) - a.y * b.x);
+}
+
+VectorR3 operator*(const Quaternion& q, const VectorR3& v)
+{
+    const double tx = 2.0 * (q.y * v.z - q.z * v.y);
+    const double ty = 2.0 * (q.z * v.x - q.x * v.z);
+    const double tz = 2.0 * (q.x * v.y - q.y * v.x);
+    return VectorR3((v.x + q.w * tx) + (q.y * tz - q.z * ty),
+                    (v.y + q.w * ty) + (q.z * tx - q.x * tz),
+                    (v.z + q.w * tz) + (q.x * ty - q.y * tx));
+}
+
+namespace {
+
+// b, or -b when it lies on the far side of a (a·b < 0): the same rotation,
+// and the shorter way round.
+Quaternion nearSide(const Quaternion& a, const Quaternion& b)
+{
+    const double dot = ((a.w * b.w + a.x * b.x) + a.y * b.y) + a.z * b.z;
+    return dot < 0.0 ? Quaternion(-b.w, -b.x, -b.y, -b.z) : b;
+}
+
+// ca·a + cb·b, component by component.
+Quaternion blend(double ca, const Quaternion& a, double cb, const Quaternion& b)
+{
+    return Quaternion(ca * a.w + cb * b.w, ca * a.x + cb * b.x, ca * a.y + cb * b.y,
+                      ca * a.z + cb * b.z);
+}
+
+} // namespace
+
+Quaternion Slerp(const Quaternion& a, const Quaternion& b, double t)
+{
+    const Quaternion c = nearSide(a, b);
+    const Quaternion difference(a.w - c.w, a.x - c.x, a.y - c.y, a.z - c.z);
+    const Quaternion sum(a.w + c.w, a.x + c.x, a.y + c.y, a.z + c.z);
+    const double phi = 2.0 * std::atan2(difference.Norm(), sum.Norm());
+    const double s = std::sin(phi);
+    if (s == 0.0) {
+        return blend(1.0 - t, a, t, c);
+    }
+    return blend(std::sin((1.0 - t) * phi) / s, a, std::sin(t * phi) / s, c);
+}
+
+Quaternion Nlerp(const Quaternion& a, const Quaternion& b, double t)
+{
+    Quaternion q = blend(1.0 - t, a, t, nearSide(a, b));
+    return q.Normalize();
+}
