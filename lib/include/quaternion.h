@@ -101,7 +101,8 @@ static_assert(offsetof(Quaternion, w) == 0 && offsetof(Quaternion, x) == sizeof(
                   offsetof(Quaternion, z) == 3 * sizeof(double),
               "stored as w, x, y, z");
 
-// The Hamilton product a·b, whose rotation is a's after b's:
+// The Hamilton product a·b, whose rotation is a's after b's (a zero factor
+// gives zero):
 //   w = ((a.w·b.w - a.x·b.x) - a.y·b.y) - a.z·b.z
 //   x = ((a.w·b.x + a.x·b.w) + a.y·b.z) - a.z·b.y
 //   y = ((a.w·b.y + a.y·b.w) + a.z·b.x) - a.x·b.z
@@ -112,7 +113,7 @@ Quaternion operator*(const Quaternion& a, const Quaternion& b);
 // p = (q.x, q.y, q.z), t = 2·(p × v) (each cross component a difference of
 // two products, then doubled), the result is (v + q.w·t) + p × t, component
 // by component. Other lengths give what ToRotationMap()·v would, up to
-// rounding, not a scaled rotation.
+// rounding, not a scaled rotation; the zero quaternion returns v.
 VectorR3 operator*(const Quaternion& q, const VectorR3& v);
 
 // The shortest-arc spherical interpolation of the unit quaternions a and b:
@@ -130,6 +131,6 @@ Quaternion Slerp(const Quaternion& a, const Quaternion& b, double t);
 // The shortest-arc normalised linear interpolation: b replaced by -b when
 // a·b < 0, then (1 - t)·a + t·b component by component, normalised as by
 // Normalize. Faster than Slerp, not at constant angular speed. t = 0 gives a
-// normalised, t = 1 gives ±b normalised; a blend of length zero (a = b = 0)
-// gives NaNs.
+// normalised, t = 1 gives ±b normalised, opposite inputs (b = -a) give a
+// normalised; a blend of length zero (a = b = 0) gives NaNs.
 Quaternion Nlerp(const Quaternion& a, const Quaternion& b, double t);

@@ -219,6 +219,7 @@ TEST(QuaternionRotate, VectorExactCases)
         {Quaternion(0, 1, 0, 0), {1, 2, 3}, {1, -2, -3}},
         {Quaternion(), {1, 2, 3}, {1, 2, 3}},
         {cycle, {0, 0, 0}, {0, 0, 0}},
+        {Quaternion(0, 0, 0, 0), {1, 2, 3}, {1, 2, 3}},
     };
     for (const auto& c : cases) {
         const VectorR3 r = c.q * c.v;
@@ -382,6 +383,8 @@ TEST(QuaternionNlerp, EndsShorterArcAndZero)
     // The far side of a is taken the short way: -b blends towards b.
     expectNear(Nlerp(a, Quaternion(-kHalfRoot2, 0, 0, -kHalfRoot2), 0.5),
                Quaternion(std::cos(kPi / 8), 0, 0, std::sin(kPi / 8)), 3e-16);
+    // Opposite inputs are one rotation: a, normalised, for every t.
+    expectBits(Nlerp(Quaternion(0, 0, 2, 0), Quaternion(0, 0, -2, 0), 0.7), Quaternion(0, 0, 1, 0));
     const Quaternion zero = Nlerp(Quaternion(0, 0, 0, 0), Quaternion(0, 0, 0, 0), 0.5);
     EXPECT_TRUE(std::isnan(zero.w));
 }
