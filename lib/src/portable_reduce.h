@@ -38,13 +38,15 @@ int reduceFar(double ax, dd::DD& r);
 // and below 2^-123 when |r| < 2^-20. Where that leaves |r| < 2^-40, reduceFar.
 int reduceMedium(double ax, dd::DD& r);
 
-// For finite ax >= pi/4: k mod 4, and r = ax - k*pi/2 as a double-double with
-// relative error below 2^-80. Below 2^19, Cody and Waite's reduction with pi/2
-// in parts C1 + C2 + C3 + C4 (C1 and C2 short enough that k times them is
-// exact): r = ((ax - k*C1) - k*C2) - k*C3, the last two differences as
-// double-doubles (error below 2^-100). Where that leaves |r| < 2^-20, k*C3 is
-// taken exactly and k*C4 subtracted too (error below 2^-123); where even that
-// leaves |r| < 2^-40, reduceFar; from 2^19 up, reduceMedium.
+// For finite ax >= pi/4: k mod 4, and r = ax - k*pi/2 as r.hi + r.lo with
+// relative error below 2^-80 and |r.lo| < 2^-29 |r.hi| (not always a
+// double-double: |r.lo| can exceed half an ulp of r.hi). Below 2^19, Cody and
+// Waite's reduction with pi/2 in parts C1 + C2 + C3 + C4 (C1 and C2 short
+// enough that k times them is exact): r.hi + r.lo = ((ax - k*C1) - k*C2) - k*C3,
+// the first difference exact, the second a two-sum, k*C3 subtracted from its
+// low part (error below 2^-100). Where that leaves |r| < 2^-20, k*C3 is taken
+// exactly and k*C4 subtracted too (error below 2^-123); where even that leaves
+// |r| < 2^-40, reduceFar; from 2^19 up, reduceMedium.
 inline int reduceFast(double ax, dd::DD& r)
 {
     // pi/2 = C1 + C2 + C3 + C4 + O(2^-176).
@@ -54,15 +56,14 @@ inline int reduceFast(double ax, dd::DD& r)
     constexpr double kC4 = 0x1.129024e088a68p-123;
     constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
     if (ax < 0x1p19) {
-        // The low bits of ax * 2/pi + 1.5 * 2^52 are k, the integer nearest to ax *
-        // 2/pi.
+        // The low bits of ax * 2/pi + 1.5 * 2^52 are k, the nearest integer.
         double shifted = ax * kTwoOverPi + 0x1.8p52;
         int q = static_cast<int>(dd::bitsOf(shifted) & 3);
         double k = shifted - 0x1.8p52;
         double a = ax - k * kC1; // exact: k*C1 is within a factor 2 of ax
         dd::DD s = dd::twoSum(a, -(k * kC2));
         if (dd::absBits(s.hi) >= 0x1p-20) {
-            r = dd::fastTwoSum(s.hi, s.lo - k * kC3);
+            r = {s.hi, s.lo - k * kC3};
             return q;
         }
         dd::DD p = dd::twoProd(k, kC3);

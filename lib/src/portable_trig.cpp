@@ -464,9 +464,10 @@ constexpr double kC2 = -0.5;
 constexpr double kC4 = 0x1.5555555555555p-5;
 constexpr double kC6 = -0x1.6c16c16c16c17p-10;
 
-// |r| for r = rh + rl split as j/256 + th + tl, with th = t1 + t2 (Veltkamp's
-// split: t1 has 26 significant bits, so t1 times a 27-bit double is exact), the
-// polynomial tails at th, and r's sign bit.
+// |r| for r = r.hi + r.lo (|r.lo| < 2^-29 |r.hi|) split as j/256 + th + tl, th =
+// |r.hi| - j/256 exactly, th = t1 + t2 by Veltkamp's split (t1 has 26
+// significant bits, so t1 times a 27-bit double is exact), the polynomial tails
+// at th, and r's sign bit.
 struct Split {
     const Entry* e;
     std::uint64_t sign;
@@ -485,8 +486,7 @@ inline Split split(DD r)
     Split s;
     s.sign = dd::bitsOf(r.hi) & kSignBit;
     double ar = dd::absBits(r.hi);
-    // The low bits of ar * 256 + 1.5 * 2^52 are j, the integer nearest to ar *
-    // 256.
+    // The low bits of ar * 256 + 1.5 * 2^52 are j, the nearest integer.
     double shifted = ar * 256.0 + 0x1.8p52;
     s.e = &kTable[dd::bitsOf(shifted) & 0xff];
     s.th = ar - (shifted - 0x1.8p52) * 0x1p-8; // exact: j/256 is within a factor 2 of ar
@@ -500,26 +500,29 @@ inline Split split(DD r)
     return s;
 }
 
-// sin |r| = S + C t + (C (sin t - t) + S (cos t - 1) + (C - S th) tl), with
+// sin |r| = S + C t + (C (sin t - t) + S (cos t - 1) + cos(j/256 + th) tl), with
 // S + C' t1 exact (C' = C rounded to 27 bits) and the rest summed below it,
-// smallest first: C' t2, (C - C') th, S's and C's low parts.
+// smallest first: C' t2, (C - C') th, S's and C's low parts. The slope
+// cos(j/256 + th) is taken as C - S th + C (cos th - 1): tl may reach 2^-49.
 inline DD sinFast(const Split& s)
 {
     const Entry& e = *s.e;
     DD h = dd::fastTwoSum(e.sinHi, e.cosShort * s.t1);
-    double small = e.cosHi * s.sinTail + e.sinHi * s.cosTail + (e.cosHi - e.sinHi * s.th) * s.tl;
+    double slope = (e.cosHi - e.sinHi * s.th) + e.cosHi * s.cosTail;
+    double small = e.cosHi * s.sinTail + e.sinHi * s.cosTail + slope * s.tl;
     double lo =
         h.lo + (e.cosShort * s.t2 + (e.cosRest * s.th + (e.sinLo + (e.cosLo * s.th + small))));
     return dd::fastTwoSum(h.hi, lo);
 }
 
-// cos |r| = C - S t + (C (cos t - 1) - S (sin t - t) - (S + C th) tl), as
-// above.
+// cos |r| = C - S t + (C (cos t - 1) - S (sin t - t) - sin(j/256 + th) tl), as
+// above, the slope taken as S + C th + S (cos th - 1).
 inline DD cosFast(const Split& s)
 {
     const Entry& e = *s.e;
     DD h = dd::fastTwoSum(e.cosHi, -(e.sinShort * s.t1));
-    double small = e.cosHi * s.cosTail - e.sinHi * s.sinTail - (e.sinHi + e.cosHi * s.th) * s.tl;
+    double slope = (e.sinHi + e.cosHi * s.th) + e.sinHi * s.cosTail;
+    double small = e.cosHi * s.cosTail - e.sinHi * s.sinTail - slope * s.tl;
     double lo =
         h.lo - (e.sinShort * s.t2 + (e.sinRest * s.th + (e.sinLo * s.th - (e.cosLo + small))));
     return dd::fastTwoSum(h.hi, lo);
