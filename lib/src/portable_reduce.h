@@ -56,10 +56,15 @@ inline int reduceFast(double ax, dd::DD& r)
     constexpr double kC4 = 0x1.129024e088a68p-123;
     constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
     if (ax < 0x1p19) {
-        // The low bits of ax * 2/pi + 1.5 * 2^52 are k, the nearest integer.
-        double shifted = ax * kTwoOverPi + 0x1.8p52;
-        int q = static_cast<int>(dd::bitsOf(shifted) & 3);
-        double k = shifted - 0x1.8p52;
+        // Below 3pi/4 (and above pi/4) k is 1. Otherwise the low bits of
+        // ax * 2/pi + 1.5 * 2^52 are k, the nearest integer.
+        double k = 1.0;
+        int q = 1;
+        if (ax >= 0x1.2d97c7f3321d2p+1) {
+            double shifted = ax * kTwoOverPi + 0x1.8p52;
+            q = static_cast<int>(dd::bitsOf(shifted) & 3);
+            k = shifted - 0x1.8p52;
+        }
         double a = ax - k * kC1; // exact: k*C1 is within a factor 2 of ax
         dd::DD s = dd::twoSum(a, -(k * kC2));
         if (dd::absBits(s.hi) >= 0x1p-20) {
