@@ -1,8 +1,11 @@
-# Installs the library as a package: headers, static library, a CMake package
-# (find_package(Varnolo CONFIG) gives Varnolo::linear) and a pkg-config file,
-# plus the demo when it is built.
+# Installs the library as a package: headers, the two static libraries, a
+# CMake package (find_package(Varnolo CONFIG) gives Varnolo::linear and
+# Varnolo::linear_portable) and a pkg-config file for each (varnolo,
+# varnolo-portable), plus the demo when it is built.
 #
-# The imported target carries no compile options. The consumer needs none:
+# The imported targets carry no compile options; Varnolo::linear_portable
+# carries the definition VARNOLO_PORTABLE_MATH, which makes the headers' own
+# calls use the library's elementary functions too. The consumer needs none:
 # every product that feeds a sum lives in the library's compiled sources,
 # which are built without contraction, and the inline code of the headers
 # rounds once per result, so any flags the consumer chooses give the same bits.
@@ -14,12 +17,15 @@ endif()
 include(CMakePackageConfigHelpers)
 
 # Both <linearr4.h> and <varnolo/linearr4.h> then work for a consumer.
-target_include_directories(varnolo_linear PUBLIC
-  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/varnolo>
-  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+foreach(library varnolo_linear varnolo_linear_portable)
+  target_include_directories(${library} PUBLIC
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/varnolo>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+endforeach()
 set_target_properties(varnolo_linear PROPERTIES EXPORT_NAME linear)
+set_target_properties(varnolo_linear_portable PROPERTIES EXPORT_NAME linear_portable)
 
-install(TARGETS varnolo_linear EXPORT VarnoloTargets
+install(TARGETS varnolo_linear varnolo_linear_portable EXPORT VarnoloTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
 file(GLOB VARNOLO_PUBLIC_HEADERS CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/lib/include/*.h")
@@ -41,13 +47,16 @@ install(FILES "${PROJECT_BINARY_DIR}/VarnoloConfig.cmake"
 # whatever prefix it is installed to (cmake --install --prefix, the .deb).
 if(IS_ABSOLUTE "${VARNOLO_INSTALL_PKGCONFIGDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}"
    OR IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
-  message(FATAL_ERROR "varnolo.pc needs library, include and pkg-config directories relative to the prefix")
+  message(FATAL_ERROR "the .pc files need library, include and pkg-config directories relative to the prefix")
 endif()
 file(RELATIVE_PATH VARNOLO_PC_PREFIX_FROM_PCFILEDIR
      "/prefix/${VARNOLO_INSTALL_PKGCONFIGDIR}" "/prefix")
 string(REGEX REPLACE "/$" "" VARNOLO_PC_PREFIX_FROM_PCFILEDIR "${VARNOLO_PC_PREFIX_FROM_PCFILEDIR}")
 configure_file("${CMAKE_CURRENT_LIST_DIR}/varnolo.pc.in" "${PROJECT_BINARY_DIR}/varnolo.pc" @ONLY)
-install(FILES "${PROJECT_BINARY_DIR}/varnolo.pc" DESTINATION ${VARNOLO_INSTALL_PKGCONFIGDIR})
+configure_file("${CMAKE_CURRENT_LIST_DIR}/varnolo-portable.pc.in"
+               "${PROJECT_BINARY_DIR}/varnolo-portable.pc" @ONLY)
+install(FILES "${PROJECT_BINARY_DIR}/varnolo.pc" "${PROJECT_BINARY_DIR}/varnolo-portable.pc"
+        DESTINATION ${VARNOLO_INSTALL_PKGCONFIGDIR})
 
 if(TARGET varnolo)
   install(TARGETS varnolo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

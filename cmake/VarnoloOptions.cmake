@@ -25,4 +25,4 @@ include(GNUInstallDirs)
 set(VARNOLO_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/Varnolo" CACHE STRING
     "Where the CMake package files go, relative to the prefix")
 set(VARNOLO_INSTALL_PKGCONFIGDIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig" CACHE STRING
-    "Where varnolo.pc goes, relative to the prefix")
+    "Where varnolo.pc and varnolo-portable.pc go, relative to the prefix")

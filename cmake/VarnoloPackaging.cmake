@@ -15,7 +15,10 @@ modes. The static library varnolo_linear gives vectors, 3x3 and 4x4 maps,
 affine maps, rotations and inverses in double precision, each result fixed to
 the last bit whatever flags the using program is compiled with. Programs use it
 through find_package(Varnolo CONFIG) and the target Varnolo::linear, or through
-pkg-config as varnolo.")
+pkg-config as varnolo. The static library varnolo_linear_portable is the same
+library with its own sin, cos, tan, atan2, exp and log in place of the C
+library's, so that its results are the same bits on every processor and
+operating system: Varnolo::linear_portable, or varnolo-portable.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

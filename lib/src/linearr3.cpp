@@ -7,6 +7,7 @@
 #include "linear_assert.h"
 #include "linear_constant.h"
 #include "linear_lanes.h"
+#include "linear_libm.h"
 #include "math_constants.h"
 
 #include <cmath>
@@ -180,8 +181,8 @@ double VectorR3::MaxAbs() const
 
 VectorR3& VectorR3::Rotate(double theta, const VectorR3& u)
 {
-    const double ct = std::cos(theta);
-    const double st = std::sin(theta);
+    const double ct = linear_libm::cos(theta);
+    const double st = linear_libm::sin(theta);
     const double d = (x * u.x + y * u.y) + z * u.z;
     const double px = d * u.x;
     const double py = d * u.y;
@@ -205,8 +206,8 @@ VectorR3& VectorR3::RotateUnitInDirection(const VectorR3& dir)
         return *this;
     }
     const double theta = std::sqrt(lengthSq);
-    const double ct = std::cos(theta);
-    const double st = std::sin(theta);
+    const double ct = linear_libm::cos(theta);
+    const double st = linear_libm::sin(theta);
     const double r = 1.0 / theta;
     const VectorR3 dirUnit(dir.x * r, dir.y * r, dir.z * r);
     const VectorR3 turned(ct * x + st * dirUnit.x, ct * y + st * dirUnit.y,
@@ -460,8 +461,8 @@ LINEAR_CONSTANT_INITIALIZED const RotationMapR3 RotationMapR3::Identity;
 RotationMapR3& RotationMapR3::SetRotate(const VectorR3& u, double theta)
 {
     LINEARR3_ASSERT(fabs(u.NormSq()-1.0)<2.0e-6, linear_report::kRotationUnitAxis);
-    const double cs = std::cos(theta);
-    const double sn = std::sin(theta);
+    const double cs = linear_libm::cos(theta);
+    const double sn = linear_libm::sin(theta);
     const RotationEntries e = rotationEntries(u, sn, cs);
     Set(e.m11, e.m21, e.m31, e.m12, e.m22, e.m32, e.m13, e.m23, e.m33);
     return *this;
@@ -477,10 +478,10 @@ RotationMapR3& RotationMapR3::SetRotate(const VectorR3& u, double sn, double cs)
 
 RotationMapR3& RotationMapR3::SetRotateYThenX(double a, double b)
 {
-    const double sa = std::sin(a);
-    const double ca = std::cos(a);
-    const double sb = std::sin(b);
-    const double cb = std::cos(b);
+    const double sa = linear_libm::sin(a);
+    const double ca = linear_libm::cos(a);
+    const double sb = linear_libm::sin(b);
+    const double cb = linear_libm::cos(b);
     m11 = ca;
     m21 = sa * sb;
     m31 = (-sa) * cb;
@@ -503,7 +504,7 @@ double RotationMapR3::RotationAngle() const
 {
     const double tr = ((m11 + m22) + m33) - 1.0;
     const double y = std::sqrt((Square(m32 - m23) + Square(m13 - m31)) + Square(m21 - m12));
-    return std::atan2(y, tr);
+    return linear_libm::atan2(y, tr);
 }
 
 bool RotationMapR3::RotationAxisAndAngle(VectorR3& u, double& theta) const
@@ -524,7 +525,7 @@ bool RotationMapR3::RotationAxisAndAngle(VectorR3& u, double& theta) const
     }
     u.Set(m32 - m23, m13 - m31, m21 - m12);
     u /= y;
-    theta = std::atan2(y, tr);
+    theta = linear_libm::atan2(y, tr);
     return true;
 }
 
@@ -696,8 +697,8 @@ AffineMapR3& AffineMapR3::Invert()
 AffineMapR3& AffineMapR3::SetRotate(const VectorR3& u, double theta)
 {
     LINEARR3_ASSERT(fabs(u.NormSq()-1.0)<2.0e-6, linear_report::kAffineUnitAxis);
-    const double cs = std::cos(theta);
-    const double sn = std::sin(theta);
+    const double cs = linear_libm::cos(theta);
+    const double sn = linear_libm::sin(theta);
     const RotationEntries e = rotationEntries(u, sn, cs);
     SetLinearPart(e.m11, e.m21, e.m31, e.m12, e.m22, e.m32, e.m13, e.m23, e.m33);
     return *this;
@@ -759,7 +760,7 @@ bool AffineMapR3::GetScrewMotion(VectorR3& point, VectorR3& direction, double& s
 
     direction.Set(m32 - m23, m13 - m31, m21 - m12);
     direction /= b;
-    angle = std::atan2(b, a);
+    angle = linear_libm::atan2(b, a);
     point.Set(m14, m24, m34);
     slide = point ^ direction;
     VectorR3 temp = direction;
@@ -767,7 +768,7 @@ bool AffineMapR3::GetScrewMotion(VectorR3& point, VectorR3& direction, double& s
     point -= temp; // the part of t perpendicular to the axis
     temp.Set(direction);
     temp *= point; // direction × point
-    temp /= std::tan(angle / 2.0);
+    temp /= linear_libm::tan(angle / 2.0);
     point += temp;
     point *= 0.5;
     return true;

@@ -8,6 +8,7 @@
 #include "linear_constant.h"
 #include "linearr3.h"
 #include "linear_lanes.h"
+#include "linear_libm.h"
 #include "math_constants.h"
 
 #include <cmath>
@@ -24,8 +25,8 @@ VectorR4& VectorR4::RotateUnitInDirection(const VectorR4& dir)
         return *this;
     }
     const double angle = std::sqrt(n);
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
+    const double c = linear_libm::cos(angle);
+    const double s = linear_libm::sin(angle);
     const VectorR4 dirUnit = dir / angle;
     *this = (c * *this) + (s * dirUnit);
     return *this;
@@ -186,7 +187,7 @@ void setPerspectiveDepth(LinearMapR4& m, double zNear, double zFar, ClipDepth de
 LinearMapR4& LinearMapR4::SetPerspective(double fovy, double aspect, double zNear, double zFar,
                                          ClipDepth depth)
 {
-    const double t = std::tan(fovy * 0.5);
+    const double t = linear_libm::tan(fovy * 0.5);
     m11 = 1.0 / (aspect * t); m12 = 0.0;      m13 = 0.0; m14 = 0.0;
     m21 = 0.0;                m22 = 1.0 / t;  m23 = 0.0; m24 = 0.0;
     setPerspectiveDepth(*this, zNear, zFar, depth);

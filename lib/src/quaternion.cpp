@@ -1,12 +1,14 @@
 #include "quaternion.h"
 
+#include "linear_libm.h"
+
 #include <cmath>
 
 Quaternion& Quaternion::SetRotate(const VectorR3& u, double theta)
 {
     const double half = theta * 0.5;
-    const double s = std::sin(half);
-    w = std::cos(half);
+    const double s = linear_libm::sin(half);
+    w = linear_libm::cos(half);
     x = s * u.x;
     y = s * u.y;
     z = s * u.z;
@@ -101,7 +103,7 @@ bool Quaternion::AxisAndAngle(VectorR3& u, double& theta) const
         theta = 0.0;
         return false;
     }
-    theta = 2.0 * std::atan2(n, std::fabs(w));
+    theta = 2.0 * linear_libm::atan2(n, std::fabs(w));
     const double r = 1.0 / n;
     u.Set(x * r, y * r, z * r);
     if (w < 0.0) {
@@ -152,12 +154,12 @@ Quaternion Slerp(const Quaternion& a, const Quaternion& b, double t)
     const Quaternion c = nearSide(a, b);
     const Quaternion difference(a.w - c.w, a.x - c.x, a.y - c.y, a.z - c.z);
     const Quaternion sum(a.w + c.w, a.x + c.x, a.y + c.y, a.z + c.z);
-    const double phi = 2.0 * std::atan2(difference.Norm(), sum.Norm());
-    const double s = std::sin(phi);
+    const double phi = 2.0 * linear_libm::atan2(difference.Norm(), sum.Norm());
+    const double s = linear_libm::sin(phi);
     if (s == 0.0) {
         return blend(1.0 - t, a, t, c);
     }
-    return blend(std::sin((1.0 - t) * phi) / s, a, std::sin(t * phi) / s, c);
+    return blend(linear_libm::sin((1.0 - t) * phi) / s, a, linear_libm::sin(t * phi) / s, c);
 }
 
 Quaternion Nlerp(const Quaternion& a, const Quaternion& b, double t)

@@ -2,10 +2,14 @@
 # Proof that the installed library serves programs outside the tree.
 #
 #   package_test.sh install            install the build into the shared test prefix
-#   package_test.sh find-package FLAGS build the consumer against it with CMake
-#   package_test.sh pkg-config FLAGS   build the consumer against it with pkg-config
+#   package_test.sh find-package FLAGS [portable]
+#                                      build the consumer against it with CMake
+#   package_test.sh pkg-config FLAGS [portable]
+#                                      build the consumer against it with pkg-config
 #   package_test.sh constants FLAGS    a program's globals copying the library's constants,
 #                                      linked as main.o -lvarnolo_linear
+# (with "portable" the consumer uses the portable library: Varnolo::linear_portable,
+# varnolo-portable)
 #   package_test.sh deb                build the .deb with CPack and check what it holds
 #   package_test.sh deb-system         install the .deb, use it, remove it (root only)
 #
@@ -23,7 +27,8 @@ readonly PREFIX="$VARNOLO_FIXTURE_DIR/prefix"
 readonly DEB_DIR="$VARNOLO_FIXTURE_DIR/deb"
 readonly WARNINGS="-Wall -Wextra -Wpedantic -Werror"
 # The files every install holds, relative to the prefix, besides the demo.
-PACKAGE_FILES=("$VARNOLO_LIBDIR/libvarnolo_linear.a" "$VARNOLO_PKGCONFIGDIR/varnolo.pc"
+PACKAGE_FILES=("$VARNOLO_LIBDIR/libvarnolo_linear.a" "$VARNOLO_LIBDIR/libvarnolo_linear_portable.a"
+               "$VARNOLO_PKGCONFIGDIR/varnolo.pc" "$VARNOLO_PKGCONFIGDIR/varnolo-portable.pc"
                "$VARNOLO_CMAKEDIR/VarnoloConfig.cmake" "$VARNOLO_CMAKEDIR/VarnoloConfigVersion.cmake"
                "$VARNOLO_CMAKEDIR/VarnoloTargets.cmake")
 for header in "$VARNOLO_HEADER_DIR"/*.h; do
@@ -42,11 +47,28 @@ make_work_dir() {
     trap 'rm -rf "$WORK"' EXIT
 }
 
+# The CMake target and pkg-config name of the default or the portable library,
+# and the consumer's expected output with it.
+library_target() {
+    if [ "${1:-}" = portable ]; then echo Varnolo::linear_portable; else echo Varnolo::linear; fi
+}
+library_pc() {
+    if [ "${1:-}" = portable ]; then echo varnolo-portable; else echo varnolo; fi
+}
+expected_output() {
+    if [ "${1:-}" = portable ]; then
+        echo "$VARNOLO_CONSUMER_DIR/expected_output_portable.txt"
+    else
+        echo "$VARNOLO_CONSUMER_DIR/expected_output.txt"
+    fi
+}
+
 # Runs a built consumer and compares its output with the expected text exactly.
 check_consumer_output() {
-    local binary=$1
+    local binary=$1 expected
+    expected=$(expected_output "${2:-}")
     "$binary" >"$WORK/output.txt"
-    if ! diff -u "$VARNOLO_CONSUMER_DIR/expected_output.txt" "$WORK/output.txt"; then
+    if ! diff -u "$expected" "$WORK/output.txt"; then
         fail "$binary printed other bits than expected (diff above: - expected, + printed)"
     fi
     echo "$binary printed the expected $(wc -l <"$WORK/output.txt") lines"
@@ -55,34 +77,35 @@ check_consumer_output() {
 # Configures and builds the consumer with find_package; CMake's search is left
 # to find the package (the caller points CMAKE_PREFIX_PATH at it, or not).
 build_with_find_package() {
-    local build=$1 flags=$2 expected_dir=$3
-    shift 3
+    local build=$1 flags=$2 expected_dir=$3 library=$4
+    shift 4
     "$VARNOLO_CMAKE" -S "$VARNOLO_CONSUMER_DIR" -B "$build" -G "$VARNOLO_GENERATOR" \
         -DCMAKE_MAKE_PROGRAM="$VARNOLO_MAKE_PROGRAM" -DCMAKE_CXX_COMPILER="$VARNOLO_CXX" \
-        -DCMAKE_CXX_FLAGS="$flags $WARNINGS" "$@" >"$build.configure.log" 2>&1 \
+        -DCMAKE_CXX_FLAGS="$flags $WARNINGS" -DVARNOLO_CONSUMER_LIBRARY="$library" "$@" \
+        >"$build.configure.log" 2>&1 \
         || { cat "$build.configure.log"; fail "the consumer's find_package configuration failed"; }
     local found
     found=$(sed -n 's/^Varnolo_DIR:PATH=//p' "$build/CMakeCache.txt")
     [ "$found" = "$expected_dir" ] || fail "find_package found Varnolo in '$found', not in '$expected_dir'"
     "$VARNOLO_CMAKE" --build "$build" >"$build.build.log" 2>&1 \
         || { cat "$build.build.log"; fail "the consumer did not build through find_package"; }
-    echo "Built the consumer through find_package ($found) with flags: $flags"
+    echo "Built the consumer through find_package ($found, $library) with flags: $flags"
 }
 
 # Compiles and links the consumer with nothing but the flags pkg-config gives.
 build_with_pkg_config() {
-    local binary=$1 flags=$2 expected_prefix=$3
+    local binary=$1 flags=$2 expected_prefix=$3 pc=$4
     local prefix
-    prefix=$(realpath -m "$(pkg-config --variable=prefix varnolo)")
-    [ "$prefix" = "$expected_prefix" ] || fail "pkg-config found varnolo with prefix '$prefix', not '$expected_prefix'"
+    prefix=$(realpath -m "$(pkg-config --variable=prefix "$pc")")
+    [ "$prefix" = "$expected_prefix" ] || fail "pkg-config found $pc with prefix '$prefix', not '$expected_prefix'"
     local cflags libs
-    cflags=$(pkg-config --cflags varnolo)
-    libs=$(pkg-config --libs varnolo)
+    cflags=$(pkg-config --cflags "$pc")
+    libs=$(pkg-config --libs "$pc")
     # shellcheck disable=SC2086 # the flags are lists of words
     "$VARNOLO_CXX" -std=c++17 $flags $WARNINGS $cflags \
         "$VARNOLO_CONSUMER_DIR/main.cpp" "$VARNOLO_CONSUMER_DIR/four_dimensional.cpp" \
         $libs -o "$binary" || fail "the consumer did not build through pkg-config"
-    echo "Built the consumer through pkg-config ($cflags $libs) with flags: $flags"
+    echo "Built the consumer through pkg-config ($pc: $cflags $libs) with flags: $flags"
 }
 
 run_install() {
@@ -104,7 +127,7 @@ run_install() {
     fi
     # The consumer's own code keeps its own flags.
     if grep -q INTERFACE_COMPILE_OPTIONS "$PREFIX/$VARNOLO_CMAKEDIR"/VarnoloTargets*.cmake; then
-        fail "Varnolo::linear imposes compile options on its users"
+        fail "a library target imposes compile options on its users"
     fi
 
     make_work_dir
@@ -138,15 +161,17 @@ CMAKE
 
 run_find_package() {
     make_work_dir
-    build_with_find_package "$WORK/build" "$1" "$PREFIX/$VARNOLO_CMAKEDIR" -DCMAKE_PREFIX_PATH="$PREFIX"
-    check_consumer_output "$WORK/build/varnolo_consumer"
+    build_with_find_package "$WORK/build" "$1" "$PREFIX/$VARNOLO_CMAKEDIR" "$(library_target "${2:-}")" \
+        -DCMAKE_PREFIX_PATH="$PREFIX"
+    check_consumer_output "$WORK/build/varnolo_consumer" "${2:-}"
 }
 
 run_pkg_config() {
     make_work_dir
     # Only the test prefix is searched, whatever else the machine has installed.
-    PKG_CONFIG_LIBDIR="$PREFIX/$VARNOLO_PKGCONFIGDIR" build_with_pkg_config "$WORK/consumer" "$1" "$PREFIX"
-    check_consumer_output "$WORK/consumer"
+    PKG_CONFIG_LIBDIR="$PREFIX/$VARNOLO_PKGCONFIGDIR" \
+        build_with_pkg_config "$WORK/consumer" "$1" "$PREFIX" "$(library_pc "${2:-}")"
+    check_consumer_output "$WORK/consumer" "${2:-}"
 }
 
 # The usual link order, the program's object before the library: its globals
@@ -235,13 +260,19 @@ run_deb_system() {
         echo
     fi
 
-    build_with_find_package "$WORK/cmake-build" "-O3 -march=native -ffp-contract=fast" "/usr/$VARNOLO_CMAKEDIR"
+    build_with_find_package "$WORK/cmake-build" "-O3 -march=native -ffp-contract=fast" "/usr/$VARNOLO_CMAKEDIR" \
+        Varnolo::linear
     check_consumer_output "$WORK/cmake-build/varnolo_consumer"
+    build_with_find_package "$WORK/cmake-portable" "-O3 -march=native -ffp-contract=fast" \
+        "/usr/$VARNOLO_CMAKEDIR" Varnolo::linear_portable
+    check_consumer_output "$WORK/cmake-portable/varnolo_consumer" portable
     (
         unset PKG_CONFIG_PATH PKG_CONFIG_LIBDIR
-        build_with_pkg_config "$WORK/pkg-consumer" -O2 /usr
+        build_with_pkg_config "$WORK/pkg-consumer" -O2 /usr varnolo
+        build_with_pkg_config "$WORK/pkg-portable" -O2 /usr varnolo-portable
     )
     check_consumer_output "$WORK/pkg-consumer"
+    check_consumer_output "$WORK/pkg-portable" portable
 
     "${apt[@]}" remove -y varnolo
     trap 'rm -rf "$WORK"' EXIT
@@ -256,8 +287,8 @@ run_deb_system() {
 
 case "${1:-}" in
     install) run_install ;;
-    find-package) run_find_package "$2" ;;
-    pkg-config) run_pkg_config "$2" ;;
+    find-package) run_find_package "$2" "${3:-}" ;;
+    pkg-config) run_pkg_config "$2" "${3:-}" ;;
     constants) run_constants "$2" ;;
     deb) run_deb ;;
     deb-system) run_deb_system ;;

@@ -1,5 +1,6 @@
 #include "cases.h"
 
+#include "elementary.h"
 #include "inputs.h"
 #include "linear_homogeneous.h"
 
@@ -745,8 +746,8 @@ void addRotationCases(Record& out)
             cs = in.any();
         } else {
             const double theta = in.angle();
-            sn = std::sin(theta);
-            cs = std::cos(theta);
+            sn = elementary::sin(theta);
+            cs = elementary::cos(theta);
         }
         RotationMapR3 r = rotationLike(in);
         r.SetRotate(u, sn, cs);

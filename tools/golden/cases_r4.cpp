@@ -1,5 +1,6 @@
 #include "cases.h"
 
+#include "elementary.h"
 #include "inputs.h"
 
 #include <cmath>
@@ -422,8 +423,8 @@ void addRotationCases(Record& out)
             s = in.any();
         } else {
             const double theta = in.angle();
-            c = std::cos(theta);
-            s = std::sin(theta);
+            c = elementary::cos(theta);
+            s = elementary::sin(theta);
         }
         RotationMapR4 r = rotation(in);
         r.SetRotate(c, s, x, y, z);

@@ -1,5 +1,6 @@
 #include "cases.h"
 
+#include "elementary.h"
 #include "inputs.h"
 #include "math_constants.h"
 
@@ -85,9 +86,9 @@ void addCLibrary(Record& out)
             int i = 0;
             auto one = [&](double x) {
                 const double y = opaque(x);
-                const double r = name[0] == 's'   ? std::sin(y)
-                                 : name[0] == 'c' ? std::cos(y)
-                                                  : std::tan(y);
+                const double r = name[0] == 's'   ? elementary::sin(y)
+                                 : name[0] == 'c' ? elementary::cos(y)
+                                                  : elementary::tan(y);
                 out.line(op, i++, fields(x), fields(r));
             };
             for (double x : specials) {
@@ -122,14 +123,14 @@ void addCLibrary(Record& out)
         int i = 0;
         for (const auto& p : pairs) {
             out.line("C.atan2", i++, fields(p[0], p[1]),
-                     fields(std::atan2(opaque(p[0]), opaque(p[1]))));
+                     fields(elementary::atan2(opaque(p[0]), opaque(p[1]))));
         }
         for (int k = 0; k < 4 * kRandom; ++k) {
             // The library passes a non-negative first argument (a length) and
             // a trace-like second one; both signs are covered all the same.
             const double y = in.coin() ? std::fabs(in.ordinary()) : in.finite();
             const double x = in.finite();
-            out.line("C.atan2", i++, fields(y, x), fields(std::atan2(opaque(y), opaque(x))));
+            out.line("C.atan2", i++, fields(y, x), fields(elementary::atan2(opaque(y), opaque(x))));
         }
     }
     {
@@ -138,11 +139,11 @@ void addCLibrary(Record& out)
         Inputs in("C.exp");
         int i = 0;
         for (double x : specials) {
-            out.line("C.exp", i++, fields(x), fields(std::exp(opaque(x))));
+            out.line("C.exp", i++, fields(x), fields(elementary::exp(opaque(x))));
         }
         for (int k = 0; k < 2 * kRandom; ++k) {
             const double x = in.scaled(-8, 5);
-            out.line("C.exp", i++, fields(x), fields(std::exp(opaque(x))));
+            out.line("C.exp", i++, fields(x), fields(elementary::exp(opaque(x))));
         }
     }
     {
@@ -161,11 +162,11 @@ void addCLibrary(Record& out)
         Inputs in("C.log");
         int i = 0;
         for (double x : specials) {
-            out.line("C.log", i++, fields(x), fields(std::log(opaque(x))));
+            out.line("C.log", i++, fields(x), fields(elementary::log(opaque(x))));
         }
         for (int k = 0; k < 2 * kRandom; ++k) {
             const double x = std::fabs(in.coin() ? in.ordinary() : in.wide());
-            out.line("C.log", i++, fields(x), fields(std::log(opaque(x))));
+            out.line("C.log", i++, fields(x), fields(elementary::log(opaque(x))));
         }
     }
     {

@@ -32,6 +32,9 @@ Record allLines()
     r.comment("floats as 8, booleans 0/1; matrices entry by entry in column order.");
     r.comment(
         "Written by tools/golden from a g++ -O0 build; every configuration must reproduce it.");
+#if defined(VARNOLO_PORTABLE_MATH)
+    r.comment("The portable library: C.* lines are its own sin, cos, tan, atan2, exp and log.");
+#endif
     addScalarCases(r);
     addR3Cases(r);
     addR4Cases(r);

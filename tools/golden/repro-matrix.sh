@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the library, its unit tests and the golden-bits tool out of tree in
-# every configuration the bits are promised for, and checks each against the
+# Builds both libraries (the default one, which calls the C library's
+# elementary functions, and the portable one, which calls its own), the unit
+# tests and the golden-bits tool for each library out of tree in every
+# configuration the bits are promised for, and checks each tool against its
 # committed golden file:
 #   g++ and clang++-14 at -O0, -O2 and -O3 -march=native (unit tests too),
 #   aarch64 g++ at -O2 and -O3, riscv64, ppc64le and s390x g++ at -O3, i386 g++
@@ -12,8 +14,9 @@
 #   and the g++ -O2 tool once more with glibc's non-FMA C-library functions.
 # In the -O3 builds the library's object code must hold no fused multiply-add.
 # NaN signs are not compared (see tools/golden/CMakeLists.txt); every other
-# bit is, except on the lines listed below per target, which come from that
-# target's C library: those must differ, and no other line may.
+# bit is. The portable library's file must match everywhere; the default
+# library's must match except on the lines listed below per target, which come
+# from that target's C library: those must differ, and no other line may.
 # The build type is None, so the flags given are the only optimisation flags.
 #
 # usage: repro-matrix.sh [--work DIR] [--keep] [CONFIG...]
@@ -23,6 +26,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 src=$(cd "$here/../.." && pwd)
 golden="$src/tests/golden/golden-bits.txt"
+golden_portable="$src/tests/golden/golden-bits-portable.txt"
 work="${TMPDIR:-/tmp}/varnolo-repro-matrix"
 keep=0
 # Two configurations at a time: while one links, runs its tests or sits in
@@ -272,14 +276,14 @@ format_differs() {
          }'
 }
 
-# Runs the tool's --check against the golden file; the lines that differ must
+# Runs the tool's --check against a golden file; the lines that differ must
 # be exactly those in the named lists of known differences.
 check_golden() {
-    local name=$1 lists=$2
-    shift 2
+    local name=$1 file=$2 lists=$3
+    shift 3
     local report status=0 differing expected errors
     errors=$(mktemp)
-    report=$("$@" --check "$golden" --default-nan-any-sign --list-differing 2>"$errors" |
+    report=$("$@" --check "$file" --default-nan-any-sign --list-differing 2>"$errors" |
                  tr -d '\r') || status=$?
     if [ "$status" -gt 1 ] || ! grep -q '^golden bits: ' <<<"$report" ||
        grep -q ' lines, this build writes ' <<<"$report"; then
@@ -312,10 +316,13 @@ check_golden() {
     fi
 }
 
+# The portable library calls none of them, and must not differ at all.
 check_libm_without_fma() {
-    local name=$1 tool=$2
+    local name=$1 dir=$2
     GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA check_golden "$name (C library without FMA)" \
-        libm_without_fma_differs "$tool"
+        "$golden" libm_without_fma_differs "$dir/tools/golden/varnolo_golden" || return 1
+    GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA check_golden "$name portable (C library without FMA)" \
+        "$golden_portable" "" "$dir/tools/golden/varnolo_golden_portable"
 }
 
 # Fused multiply-add instructions, and the plain multiplies that show that a
@@ -360,6 +367,28 @@ check_documented() {
     [ "${PIPESTATUS[0]}" -eq 0 ]
 }
 
+# Both tools of a build, run by the given command (an emulator, or nothing):
+# the default library's golden file with the target's known differences
+# (named lists), the portable library's with none, and the documented values.
+check_tools() {
+    local name=$1 dir=$2 suffix=$3 lists=$4
+    shift 4
+    local default=("$@" "$dir/tools/golden/varnolo_golden$suffix")
+    local portable=("$@" "$dir/tools/golden/varnolo_golden_portable$suffix")
+    check_golden "$name" "$golden" "$lists" "${default[@]}" || return 1
+    check_documented "$name" "$lists" "${default[@]}" || return 1
+    check_golden "$name portable" "$golden_portable" "" "${portable[@]}" || return 1
+    check_documented "$name portable" "" "${portable[@]}" || return 1
+}
+
+# No fused multiply-add in either library's object code.
+check_archives() {
+    local name=$1 dir=$2
+    shift 2
+    check_no_fma "$name" "$dir/libvarnolo_linear.a" "$@" || return 1
+    check_no_fma "$name" "$dir/libvarnolo_linear_portable.a" "$@" || return 1
+}
+
 run_x86() {
     local name=$1 compiler=$2 flags=$3
     local dir="$work/$name"
@@ -368,14 +397,13 @@ run_x86() {
     mkdir -p "$dir"
     configure_build "$dir" -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_CXX_FLAGS="$flags" \
         -DVARNOLO_BUILD_TESTS=ON -DVARNOLO_BUILD_GOLDEN=ON || return 1
-    local targets=(varnolo_linear varnolo_golden linear_tests)
+    local targets=(varnolo_linear varnolo_linear_portable varnolo_golden varnolo_golden_portable
+                   linear_tests)
     if grep -q '^build tests/lib/linear_death_tests_ndebug[: ]' "$dir/build.ninja"; then
         targets+=(linear_death_tests_ndebug)
     fi
     build_targets "$dir" "${targets[@]}" || return 1
-    local tool="$dir/tools/golden/varnolo_golden"
-    check_golden "$name" "" "$tool" || return 1
-    check_documented "$name" "" "$tool" || return 1
+    check_tools "$name" "$dir" "" "" || return 1
     "$dir/tests/lib/linear_tests" --gtest_brief=1 >"$dir.tests.log" 2>&1 ||
         { tail -40 "$dir.tests.log"; return 1; }
     echo "[$name] unit tests: $(grep -E '^\[  PASSED  \]' "$dir.tests.log")"
@@ -385,12 +413,12 @@ run_x86() {
         echo "[$name] death tests with NDEBUG: $(grep -E '^\[  PASSED  \]' "$dir.death.log")"
     fi
     if [ "$name" = gcc-O2 ]; then
-        check_libm_without_fma "$name" "$tool" || return 1
+        check_libm_without_fma "$name" "$dir" || return 1
     fi
     case "$flags" in
     *-march=native*)
         check_probe "$name" "$compiler" objdump "$x86_fma" -march=native || return 1
-        check_no_fma "$name" "$dir/lib/libvarnolo_linear.a" objdump "$x86_fma" "$x86_mul" || return 1
+        check_archives "$name" "$dir/lib" objdump "$x86_fma" "$x86_mul" || return 1
         ;;
     esac
 }
@@ -409,13 +437,12 @@ run_qemu() {
     configure_build "$dir" -DCMAKE_SYSTEM_NAME=Linux -DCMAKE_SYSTEM_PROCESSOR="$processor" \
         -DCMAKE_CXX_COMPILER="$triple-g++" -DCMAKE_CXX_FLAGS="$flags" \
         -DVARNOLO_BUILD_TESTS=OFF -DVARNOLO_BUILD_GOLDEN=ON || return 1
-    build_targets "$dir" varnolo_linear varnolo_golden || return 1
-    local tool=("$qemu" -L "$sysroot" "$dir/tools/golden/varnolo_golden")
-    check_golden "$name" "$known" "${tool[@]}" || return 1
-    check_documented "$name" "$known" "${tool[@]}" || return 1
+    build_targets "$dir" varnolo_linear varnolo_linear_portable varnolo_golden \
+        varnolo_golden_portable || return 1
+    check_tools "$name" "$dir" "" "$known" "$qemu" -L "$sysroot" || return 1
     if [ -n "$fma" ]; then
         check_probe "$name" "$triple-g++" "$triple-objdump" "$fma" "" || return 1
-        check_no_fma "$name" "$dir/lib/libvarnolo_linear.a" "$triple-objdump" "$fma" "$mul" || return 1
+        check_archives "$name" "$dir/lib" "$triple-objdump" "$fma" "$mul" || return 1
     fi
 }
 
@@ -447,13 +474,11 @@ run_mingw() {
         -DCMAKE_CXX_COMPILER=x86_64-w64-mingw32-g++-posix -DCMAKE_CXX_FLAGS="$flags" \
         -DCMAKE_EXE_LINKER_FLAGS=-static -DVARNOLO_BUILD_TESTS=OFF -DVARNOLO_BUILD_GOLDEN=ON ||
         return 1
-    build_targets "$dir" varnolo_linear varnolo_golden || return 1
+    build_targets "$dir" varnolo_linear varnolo_linear_portable varnolo_golden \
+        varnolo_golden_portable || return 1
     export WINEPREFIX="$dir/wineprefix" WINEDEBUG=-all
     local status=0
-    {
-        check_golden "$name" mingw_differs "$wine" "$dir/tools/golden/varnolo_golden.exe" &&
-            check_documented "$name" mingw_differs "$wine" "$dir/tools/golden/varnolo_golden.exe"
-    } || status=1
+    check_tools "$name" "$dir" .exe mingw_differs "$wine" || status=1
     "$wineserver" -k 2>/dev/null || true
     return "$status"
 }
@@ -471,11 +496,10 @@ run_wasm() {
         -DVARNOLO_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS="$flags" \
         -DCMAKE_EXE_LINKER_FLAGS=-sNODERAWFS=1 -DVARNOLO_BUILD_TESTS=OFF \
         -DVARNOLO_BUILD_GOLDEN=ON >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; return 1; }
-    build_targets "$dir" varnolo_linear varnolo_golden || return 1
+    build_targets "$dir" varnolo_linear varnolo_linear_portable varnolo_golden \
+        varnolo_golden_portable || return 1
     # Without --no-experimental-fetch the loader fetch()es the .wasm file.
-    local tool=(node --no-experimental-fetch "$dir/tools/golden/varnolo_golden.js")
-    check_golden "$name" wasm_differs "${tool[@]}" || return 1
-    check_documented "$name" wasm_differs "${tool[@]}" || return 1
+    check_tools "$name" "$dir" .js wasm_differs node --no-experimental-fetch || return 1
 }
 
 # A program that builds the library inside its own build, with flags that
@@ -489,8 +513,9 @@ run_consumer() {
         -DVARNOLO_SOURCE_DIR="$src" >"$dir.configure.log" 2>&1 ||
         { cat "$dir.configure.log"; return 1; }
     cmake --build "$dir" -j "$jobs" >"$dir.build.log" 2>&1 || { tail -50 "$dir.build.log"; return 1; }
-    check_golden "$name" "" "$dir/consumer_golden" || return 1
-    check_no_fma "$name" "$dir/varnolo/lib/libvarnolo_linear.a" objdump "$x86_fma" "$x86_mul" || return 1
+    check_golden "$name" "$golden" "" "$dir/consumer_golden" || return 1
+    check_golden "$name portable" "$golden_portable" "" "$dir/consumer_golden_portable" || return 1
+    check_archives "$name" "$dir/varnolo/lib" objdump "$x86_fma" "$x86_mul" || return 1
 }
 
 run_one() {

@@ -79,6 +79,19 @@ int main()
 
     std::cout << "text " << a << '\n' << std::flush;
 
+    // cos of 1.5707963267948968, the double just above pi/2, is
+    // -1.6081226496766364922e-16: correctly rounded -0x1.72cece675d1fdp-53,
+    // glibc's cos gives -0x1.72cece675d1fcp-53. The portable library's users
+    // get its own functions, and with them VARNOLO_PORTABLE_MATH.
+    VectorR3 quarterTurn = runtimeVector(1.0, 0.0, 0.0);
+    quarterTurn.Rotate(runtime(1.5707963267948968), runtimeVector(0.0, 0.0, 1.0));
+    print("quarter_turn", quarterTurn);
+#if defined(VARNOLO_PORTABLE_MATH)
+    std::puts("elementary_functions portable");
+#else
+    std::puts("elementary_functions c_library");
+#endif
+
     printFourDimensionalResults();
     return 0;
 }
