@@ -539,6 +539,32 @@ inline DD divide(DD n, DD d)
     return dd::fastTwoSum(q1, rem * inverse);
 }
 
+// For |r| < 1/512 (j = 0, so th = |r.hi|): tan |r| = th + tl (1 + th^2) + th^3 (1/3 +
+// th^2 2/15 + th^4 17/315), the next term below 2^-77 of the result.
+inline DD tanSmall(const Split& s)
+{
+    double z = s.th * s.th;
+    double tail =
+        s.th * z * (0x1.5555555555555p-2 + z * (0x1.1111111111111p-3 + z * 0x1.ba1ba1ba1ba1cp-5));
+    return dd::fastTwoSum(s.th, s.tl * (1.0 + z) + tail);
+}
+
+// For |r| < 1/512: cot |r| = 1/u - u/3 - u^3 (1/45 + u^2 2/945), the next term
+// below 2^-84 of the result, with u = th + tl renormalised to h + l (tl may be
+// 2^-29 of th, and 1/u needs (l/h)^2 negligible); 1/u as q1 = 1/h plus the
+// remainder (1 - q1 h - q1 l, from the exact product) times q1.
+inline DD cotSmall(const Split& s)
+{
+    DD u = dd::fastTwoSum(s.th, s.tl);
+    double q1 = 1.0 / u.hi;
+    DD p = dd::twoProd(q1, u.hi);
+    double rem = ((1.0 - p.hi) - p.lo) - q1 * u.lo;
+    double z = u.hi * u.hi;
+    double third = (u.hi + u.lo) * 0x1.5555555555555p-2;
+    double tail = third + u.hi * z * (0x1.6c16c16c16c17p-6 + z * 0x1.1566abc011567p-9);
+    return dd::fastTwoSum(q1, rem * q1 - tail);
+}
+
 // y rounded to a double if every value within y.hi * bound of it rounds the
 // same way; false otherwise.
 bool roundsSurely(DD y, double bound, double& out)
@@ -705,11 +731,17 @@ double tan(double x)
     DD r;
     int q = reduceFor(ax, r);
     Split s = split(r);
-    DD sn = sinFast(s);
-    DD cs = cosFast(s);
-    double out;
     bool even = (q & 1) == 0;
-    if (roundsSurely(even ? divide(sn, cs) : divide(cs, sn), kTanBound, out)) {
+    DD y;
+    if (s.e == kTable) {
+        y = even ? tanSmall(s) : cotSmall(s);
+    } else {
+        DD sn = sinFast(s);
+        DD cs = cosFast(s);
+        y = even ? divide(sn, cs) : divide(cs, sn);
+    }
+    double out;
+    if (roundsSurely(y, kTanBound, out)) {
         sign ^= s.sign ^ (even ? 0 : kSignBit);
         return dd::fromBits(dd::bitsOf(out) ^ sign);
     }
