@@ -45,9 +45,11 @@ struct Reduced {
     double shifted = x * tables::kExp128ByLn2 + 0x1.8p52;
     double kd = shifted - 0x1.8p52;
     int k = static_cast<int>(static_cast<std::int32_t>(dd::bitsOf(shifted) & 0xffffffffU));
-    // x - k c1 is exact (Sterbenz), k c2 is exact (35 bits times 18).
+    // x - k c1 is exact (Sterbenz), k c2 is exact (35 bits times 18) and below
+    // 2^-26, so the fast two-sum is exact unless |x - k c1| is smaller still,
+    // and then off by less than 2^-78.
     double a = x - kd * tables::kExpLn2By128[0];
-    DD r = dd::twoSum(a, -(kd * tables::kExpLn2By128[1]));
+    DD r = dd::fastTwoSum(a, -(kd * tables::kExpLn2By128[1]));
     r.lo -= kd * tables::kExpLn2By128[2];
     // Floor division by 128 on the integer's two's complement pattern.
     std::uint32_t bits = static_cast<std::uint32_t>(k);
@@ -67,15 +69,12 @@ struct Reduced {
         r2 *
         ((0.5 + rh * 0x1.5555555555555p-3) +
          r2 * ((0x1.5555555555555p-5 + rh * 0x1.1111111111111p-7) + r2 * 0x1.6c16c16c16c17p-10));
-    // t[0] rh exactly (Dekker's product): t[0] = t[3] + t[4] with 26 bits each,
-    // rh = ra + rb with 26 and 27 bits, so each partial product is exact.
+    // t[0] rh exactly: t[0] has 26 bits, rh = ra + rb with 26 and 27 bits.
     double ra = dd::fromBits(dd::bitsOf(rh) & ~((1ULL << 27) - 1));
     double rb = rh - ra;
-    double p = t[0] * rh;
-    double pe = (((t[3] * ra - p) + t[3] * rb) + t[4] * ra) + t[4] * rb;
-    double lo = t[1] + (pe + (t[0] * (v.r.lo + q) + t[1] * rh));
-    DD s = dd::fastTwoSum(t[0], p);
-    return dd::fastTwoSum(s.hi, s.lo + lo);
+    DD s = dd::fastTwoSum(t[0], t[0] * ra);
+    double lo = s.lo + (t[0] * rb + (t[1] + (t[1] * rh + (t[0] + t[1]) * (v.r.lo + q))));
+    return dd::fastTwoSum(s.hi, lo);
 }
 
 // 2^(j/128) e^r in double-double to about 2^-102, normalised.
@@ -95,7 +94,7 @@ struct Reduced {
     s = dd::add(DD{0.5, 0}, dd::mul(r, s));
     s = dd::add(DD{1.0, 0}, dd::mul(r, s));
     DD p = dd::mul(r, s); // e^r - 1
-    DD table = dd::add(DD{t[0], t[1]}, t[2]);
+    DD table = dd::add(dd::fastTwoSum(t[0], t[1]), t[2]);
     DD y = dd::add(table, dd::mul(table, p));
     return dd::fastTwoSum(y.hi, y.lo);
 }

@@ -49,9 +49,9 @@ FOOTER = "\n} // namespace tables\n} // namespace portable_math\n"
 
 
 def exp_table():
-    s = header_with_stdint("2^(j/128) for j = 0..127 as hi + mid + lo, with hi's two halves of 26 bits\n"
-               "// (Veltkamp's split), and ln 2 / 128 in three parts of 35, 35 and 53 bits (k times either of\n"
-               "// the first two is exact for |k| < 2^18).")
+    s = header_with_stdint("2^(j/128) for j = 0..127 as hi (26 bits, so that hi times a 27-bit\n"
+                           "// number is exact) + mid + lo, and ln 2 / 128 in three parts of 35, 35\n"
+                           "// and 53 bits (k times either of the first two is exact for |k| < 2^18).")
     l1, l2, l3 = parts(mpmath.log(2) / 128, 3, 35)
     # the second part with 35 bits as well
     rest = mpmath.log(2) / 128 - mpf(l1)
@@ -63,12 +63,10 @@ def exp_table():
     s += "// ln 2 truncated to 256 fraction bits, 32-bit limbs from the lowest.\n"
     s += "constexpr std::uint32_t kExpLn2Limbs[9] = {%s};\n\n" % ", ".join(
         "0x%08xU" % ((n >> (32 * i)) & 0xffffffff) for i in range(9))
-    s += "constexpr double kExp2[128][5] = {\n"
+    s += "constexpr double kExp2[128][3] = {\n"
     for j in range(128):
-        h, m, l = parts(mpf(2) ** (mpf(j) / 128))
-        t = 134217729.0 * h  # binary64 arithmetic, as the library's split
-        top = t - (t - h)
-        s += "    {%s, %s, %s, %s, %s},\n" % (lit(h), lit(m), lit(l), lit(top), lit(h - top))
+        h, m, l = parts(mpf(2) ** (mpf(j) / 128), 3, 26)
+        s += "    {%s, %s, %s},\n" % (lit(h), lit(m), lit(l))
     s += "};\n"
     return s + FOOTER
 
