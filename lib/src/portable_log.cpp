@@ -68,7 +68,7 @@ DD fast(const Reduced& v)
     double p =
         (0x1.999999999999ap-3 - r * 0x1.5555555555555p-3) + r2 * (0x1.2492492492492p-3 - r * 0.125);
     double cubic = (r * r2) * ((0x1.5555555555555p-2 - r * 0.25) + r2 * p);
-    double small = cubic - (a * b + 0.5 * (b * b));
+    double small = cubic - b * (a + 0.5 * b);
     // E ln2[0] + hi is exact (both on the 2^-42 grid); the exponent of that sum
     // is at least r's, and r's at least a^2/2's, so fast two-sums are exact.
     DD s2 = dd::fastTwoSum(ed * tables::kLogLn2[0] + l[0], r);
