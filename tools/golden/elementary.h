@@ -1,31 +1,18 @@
 #pragma once
 
-// The elementary functions of the library under test: the C library's for
-// the default library, the library's own when the portable library's users
-// get VARNOLO_PORTABLE_MATH. The tool's C.* lines and the angles it turns
-// into sines and cosines go through these, so that each golden file records
-// the functions its library calls.
-
-#include <cmath>
-
-#if defined(VARNOLO_PORTABLE_MATH)
-#include "portable_math.h"
+// The elementary functions of the library under test: the C library's in the
+// tool for the default library, the library's own in the tool for the
+// portable one (elementary.cpp is compiled for each). The tool's C.* lines
+// and the angles it turns into sines and cosines go through these, so that
+// each golden file records the functions its library calls.
 
 namespace elementary {
-using portable_math::atan2;
-using portable_math::cos;
-using portable_math::exp;
-using portable_math::log;
-using portable_math::sin;
-using portable_math::tan;
+
+double sin(double x);
+double cos(double x);
+double tan(double x);
+double atan2(double y, double x);
+double exp(double x);
+double log(double x);
+
 } // namespace elementary
-#else
-namespace elementary {
-using std::atan2;
-using std::cos;
-using std::exp;
-using std::log;
-using std::sin;
-using std::tan;
-} // namespace elementary
-#endif
