@@ -5,11 +5,12 @@
 // is nearest to n/d and t = (n - b d) / (d + b n), |t| <= 1/128 (the sum
 // formula of the arctangent; n - b d is exact). The quadrant then gives the
 // angle as atan(n/d), pi - atan(n/d) or pi/2 -+ atan(n/d), which never cancel.
-// The fast path sums this in double-double to about 2^-68 and keeps the result
+// The fast path sums this in double-double to about 2^-66 and keeps the result
 // when that decides the rounding; otherwise the accurate path evaluates atan(t)
 // again to about 2^-104, and where even that does not decide, a last step in
-// 256-bit fixed point (error below 2^-240). When n/d < 2^-60 the angle is n/d - (n/d)^3/3 + ...,
-// whose rounding is that of the quotient with ties broken toward zero.
+// 256-bit fixed point (error below 2^-240). When n/d < 2^-60 the angle is
+// n/d - (n/d)^3/3 + ..., whose rounding is that of the quotient with ties
+// broken toward zero.
 
 #include "portable_atan2_table.h"
 #include "portable_dd.h"
@@ -23,7 +24,7 @@ namespace {
 
 using dd::DD;
 
-// yh + yl*kRoundFast equals yh only if the error bound 2^-65 |yh| of the fast
+// yh + yl*kRoundFast equals yh only if the error bound 2^-64 |yh| of the fast
 // path cannot take the exact value across a midpoint.
 constexpr double kRoundFast = 1.0 + 0x1p-10;
 // The same for the accurate path's 2^-100.
@@ -72,7 +73,7 @@ Reduced reduceRatio(double n, double d)
     return {i, dd::fastTwoSum(q, rem / den.hi)};
 }
 
-// atan(n/d) in double-double to about 2^-70 (relative), not normalised.
+// atan(n/d) in double-double to about 2^-67 (relative), not normalised.
 DD fast(const Reduced& v)
 {
     const double* a = tables::kAtan[v.i];

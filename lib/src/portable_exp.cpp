@@ -3,7 +3,7 @@
 // x = (128 M + j) ln2/128 + r with |r| <= ln2/256, so e^x = 2^M 2^(j/128) e^r
 // (Tang's table method). The fast path evaluates 2^(j/128) e^r in
 // double-double to about 2^-68 and keeps the result when that decides the
-// rounding (all but about one input in 4000); otherwise the accurate path
+// rounding (all but about one input in 2000); otherwise the accurate path
 // evaluates it again to about 2^-102, and where even that does not decide, a
 // last step in 256-bit fixed point (error below 2^-240).
 

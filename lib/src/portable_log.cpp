@@ -6,7 +6,9 @@
 // E, c' are e, c or, from m about sqrt 2 on, e + 1 and 2c, so that nothing
 // cancels near x = 1. The fast path sums this in double-double to about 2^-66
 // and keeps the result when that decides the rounding; otherwise the accurate
-// path evaluates log1p(r) again to about 2^-104 and sums in double-double.
+// path evaluates log1p(r) again to about 2^-103 and sums in double-double.
+// Next to 1 (|r| < 2^-26, nothing else to add) r - r^2/2 is taken exactly
+// instead. Where neither decides, log1p(r) in 256-bit fixed point.
 
 #include "portable_dd.h"
 #include "portable_log_table.h"
@@ -77,7 +79,7 @@ DD fast(const Reduced& v)
     return dd::fastTwoSum(s3.hi, lo);
 }
 
-// log x in double-double to about 2^-104, normalised.
+// log x in double-double to about 2^-103, normalised.
 // Out of line: rarely taken, and inlined it would burden the fast path.
 [[gnu::noinline]] DD accurate(const Reduced& v)
 {
