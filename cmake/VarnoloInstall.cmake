@@ -6,9 +6,10 @@
 # The imported targets carry no compile options; Varnolo::linear_portable
 # carries the definition VARNOLO_PORTABLE_MATH, which makes the headers' own
 # calls use the library's elementary functions too. The consumer needs none:
-# every product that feeds a sum lives in the library's compiled sources,
-# which are built without contraction, and the inline code of the headers
-# rounds once per result, so any flags the consumer chooses give the same bits.
+# the library's compiled sources are built without contraction, and the
+# inline code of the headers forms every product that feeds a sum through
+# linear_exact::product, which no flag can fuse, so any flags the consumer
+# chooses give the same bits.
 
 if(NOT VARNOLO_INSTALL)
   return()

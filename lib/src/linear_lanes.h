@@ -21,3 +21,13 @@ typedef double Lanes4 __attribute__((vector_size(4 * sizeof(double))));
 #else
 #define LINEAR_LANE_CLONES
 #endif
+
+// The batch forms over arrays are built for AVX-512 as well: eight lanes per
+// register. AVX-512F has fused multiply-adds, but the library's sources are
+// compiled with contraction off, so none is formed (the reproducibility
+// matrix checks the object code of every variant).
+#if defined(__x86_64__) && defined(__GLIBC__) && !defined(__AVX512F__)
+#define LINEAR_BATCH_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define LINEAR_BATCH_CLONES
+#endif

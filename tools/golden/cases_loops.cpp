@@ -1,12 +1,14 @@
 // The inline operations inside loops over arrays, as a program writes them:
 // built with the program's flags, such a loop is vectorised across
 // iterations (and at -O3 -march=native into AVX-512), which the one-call
-// cases elsewhere never are. Every element must have the bits of the single
-// operation on it.
+// cases elsewhere never are. Then the batch forms of linear_batch.h on the
+// same arrays. Every element must have the bits of the single operation on
+// it.
 
 #include "cases.h"
 
 #include "inputs.h"
+#include "linear_batch.h"
 
 #include <vector>
 
@@ -115,6 +117,18 @@ void recordShared(Record& out, const char* name, const M& m, const std::vector<B
     }
 }
 
+// A batch form over the whole array, element by element.
+template <class M, class T>
+void recordBatch(Record& out, const char* name, const M& m, const std::vector<T>& in,
+                 void (*batch)(const M&, const T*, T*, std::size_t))
+{
+    std::vector<T> results(in.size());
+    batch(m, in.data(), results.data(), in.size());
+    for (std::size_t k = 0; k < in.size(); ++k) {
+        out.line(name, static_cast<int>(k), fields(m, in[k]), fields(results[k]));
+    }
+}
+
 } // namespace
 
 void addLoopCases(Record& out)
@@ -179,4 +193,19 @@ void addLoopCases(Record& out)
                              [](const M3& m, const V3& x) { return m * x; });
     recordShared<AffineMapR3, V3, V3>(out, "loop of one AffineMapR3 * VectorR3", t[0], u,
                                       [](const AffineMapR3& m, const V3& x) { return m * x; });
+
+    recordBatch<LinearMapR4, V4>(out, "TransformArray(LinearMapR4,VectorR4[])", c[0], p,
+                                 TransformArray);
+    recordBatch<Matrix3x3, V3>(out, "TransformArray(Matrix3x3,VectorR3[])", a[0], u,
+                               TransformArray);
+    recordBatch<AffineMapR3, V3>(out, "TransformPoints(AffineMapR3,VectorR3[])", t[0], u,
+                                 TransformPoints);
+    recordBatch<AffineMapR3, V3>(out, "TransformDirections(AffineMapR3,VectorR3[])", t[0], u,
+                                 TransformDirections);
+    std::vector<V3> normalized(u.size());
+    NormalizeArray(u.data(), normalized.data(), u.size());
+    for (std::size_t k = 0; k < u.size(); ++k) {
+        out.line("NormalizeArray(VectorR3[])", static_cast<int>(k), fields(u[k]),
+                 fields(normalized[k]));
+    }
 }
