@@ -7,6 +7,7 @@
 //   varnolo_bench_loops            the tables (Markdown), medians of 15 repetitions
 //   varnolo_bench_loops --check    each loop once; the three libraries must agree
 
+#include "linear_batch.h"
 #include "linearr3.h"
 #include "linearr4.h"
 
@@ -663,6 +664,92 @@ void registerRows(VarnoloData& v, GlmData& g, EigenData& e)
     };
 }
 
+void registerBatchRows(VarnoloData& v, GlmData& g, EigenData& e)
+{
+    const std::size_t n = kItems;
+
+    Row& mat4 = addRow(
+        "4x4 map applied to an array of 4D vectors", v.vec4Out, g.vec4Out, e.vec4Out,
+        [&] { TransformArray(v.mat4A[0], v.vec4.data(), v.vec4Out.data(), n); },
+        [&] {
+            const glm::dmat4 m = g.mat4A[0];
+            loop1(g.vec4.data(), g.vec4Out.data(), n, [m](const glm::dvec4& x) { return m * x; });
+        },
+        [&] {
+            const Eigen::Matrix4d m = e.mat4A[0];
+            loop1(e.vec4.data(), e.vec4Out.data(), n,
+                  [m](const Eigen::Vector4d& x) -> Eigen::Vector4d { return m * x; });
+        });
+    mat4.batch = true;
+    mat4.cost = Cost{16, 12, 0, 0, 64};
+    mat4.copy = [&] { std::memcpy(v.vec4Out.data(), v.vec4.data(), n * sizeof(VectorR4)); };
+
+    Row& points = addRow(
+        "affine map applied to an array of points", v.vec3Out, g.vec3Out, e.vec3Out,
+        [&] { TransformPoints(v.affineA[0], v.vec3A.data(), v.vec3Out.data(), n); },
+        [&] {
+            const glm::dmat4 m = g.affineA[0];
+            loop1(g.vec3A.data(), g.vec3Out.data(), n,
+                  [m](const glm::dvec3& x) { return glm::dvec3(m * glm::dvec4(x, 1.0)); });
+        },
+        [&] {
+            const Eigen::Affine3d m = e.affineA[0];
+            loop1(e.vec3A.data(), e.vec3Out.data(), n,
+                  [m](const Eigen::Vector3d& x) -> Eigen::Vector3d { return m * x; });
+        });
+    points.batch = true;
+    points.cost = Cost{9, 9, 0, 0, 48};
+    points.copy = [&] { std::memcpy(v.vec3Out.data(), v.vec3A.data(), n * sizeof(VectorR3)); };
+
+    Row& directions = addRow(
+        "affine map applied to an array of directions", v.vec3Out, g.vec3Out, e.vec3Out,
+        [&] { TransformDirections(v.affineA[0], v.vec3A.data(), v.vec3Out.data(), n); },
+        [&] {
+            const glm::dmat4 m = g.affineA[0];
+            loop1(g.vec3A.data(), g.vec3Out.data(), n,
+                  [m](const glm::dvec3& x) { return glm::dvec3(m * glm::dvec4(x, 0.0)); });
+        },
+        [&] {
+            const Eigen::Affine3d m = e.affineA[0];
+            loop1(e.vec3A.data(), e.vec3Out.data(), n,
+                  [m](const Eigen::Vector3d& x) -> Eigen::Vector3d { return m.linear() * x; });
+        });
+    directions.batch = true;
+    directions.cost = Cost{9, 6, 0, 0, 48};
+    directions.copy = points.copy;
+
+    Row& mat3 = addRow(
+        "3x3 map applied to an array of 3D vectors", v.vec3Out, g.vec3Out, e.vec3Out,
+        [&] { TransformArray(v.mat3A[0], v.vec3A.data(), v.vec3Out.data(), n); },
+        [&] {
+            const glm::dmat3 m = g.mat3A[0];
+            loop1(g.vec3A.data(), g.vec3Out.data(), n, [m](const glm::dvec3& x) { return m * x; });
+        },
+        [&] {
+            const Eigen::Matrix3d m = e.mat3A[0];
+            loop1(e.vec3A.data(), e.vec3Out.data(), n,
+                  [m](const Eigen::Vector3d& x) -> Eigen::Vector3d { return m * x; });
+        });
+    mat3.batch = true;
+    mat3.cost = Cost{9, 6, 0, 0, 48};
+    mat3.copy = points.copy;
+
+    Row& normalise = addRow(
+        "normalising an array of 3D vectors", v.vec3Out, g.vec3Out, e.vec3Out,
+        [&] { NormalizeArray(v.vec3A.data(), v.vec3Out.data(), n); },
+        [&] {
+            loop1(g.vec3A.data(), g.vec3Out.data(), n,
+                  [](const glm::dvec3& a) { return glm::normalize(a); });
+        },
+        [&] {
+            loop1(e.vec3A.data(), e.vec3Out.data(), n,
+                  [](const Eigen::Vector3d& a) -> Eigen::Vector3d { return a.normalized(); });
+        });
+    normalise.batch = true;
+    normalise.cost = Cost{6, 2, 1, 1, 48};
+    normalise.copy = points.copy;
+}
+
 double nowNs()
 {
     using Clock = std::chrono::steady_clock;
@@ -949,6 +1036,7 @@ int main(int argc, char** argv)
     GlmData g = makeGlm(inputs());
     EigenData e = makeEigen(inputs());
     registerRows(v, g, e);
+    registerBatchRows(v, g, e);
     if (argc > 1 && std::string(argv[1]) == "--check") {
         return check();
     }
