@@ -230,20 +230,20 @@ LINEAR_BATCH_INLINE void scatter(const Lanes8& x, const Lanes8& y, const Lanes8&
 
 // With the operand as the source of the unmasked lanes: g++ warns about the
 // undefined source that _mm512_sqrt_pd passes.
-#define LINEAR_ROOTS_AVX512(v, root) root = _mm512_mask_sqrt_pd(v, 0xFF, v)
+#define LINEAR_ROOTS_AVX512(v, root) (root) = _mm512_mask_sqrt_pd(v, 0xFF, v)
 #define LINEAR_ROOTS_AVX2(v, root)                                                                 \
-    root = __builtin_shufflevector(_mm256_sqrt_pd(__builtin_shufflevector(v, v, 0, 1, 2, 3)),      \
-                                   _mm256_sqrt_pd(__builtin_shufflevector(v, v, 4, 5, 6, 7)), 0,   \
-                                   1, 2, 3, 4, 5, 6, 7)
+    (root) = __builtin_shufflevector(_mm256_sqrt_pd(__builtin_shufflevector(v, v, 0, 1, 2, 3)),    \
+                                     _mm256_sqrt_pd(__builtin_shufflevector(v, v, 4, 5, 6, 7)), 0, \
+                                     1, 2, 3, 4, 5, 6, 7)
 #define LINEAR_ROOTS_SSE2(v, root)                                                                 \
     do {                                                                                           \
         const __m128d r01 = _mm_sqrt_pd(__builtin_shufflevector(v, v, 0, 1));                      \
         const __m128d r23 = _mm_sqrt_pd(__builtin_shufflevector(v, v, 2, 3));                      \
         const __m128d r45 = _mm_sqrt_pd(__builtin_shufflevector(v, v, 4, 5));                      \
         const __m128d r67 = _mm_sqrt_pd(__builtin_shufflevector(v, v, 6, 7));                      \
-        root = __builtin_shufflevector(__builtin_shufflevector(r01, r23, 0, 1, 2, 3),              \
-                                       __builtin_shufflevector(r45, r67, 0, 1, 2, 3), 0, 1, 2, 3,  \
-                                       4, 5, 6, 7);                                                \
+        (root) = __builtin_shufflevector(__builtin_shufflevector(r01, r23, 0, 1, 2, 3),            \
+                                         __builtin_shufflevector(r45, r67, 0, 1, 2, 3), 0, 1, 2,   \
+                                         3, 4, 5, 6, 7);                                           \
     } while (false)
 
 #define LINEAR_PIN_REGISTER(v) __asm__("" : "+v"(v))
@@ -311,7 +311,7 @@ void normalizeArray(const VectorR3* in, VectorR3* out, std::size_t count)
 
 #define LINEAR_ROOTS_EACH(v, root)                                                                 \
     for (std::size_t lane = 0; lane < kBlock; ++lane) {                                            \
-        root[lane] = std::sqrt(v[lane]);                                                           \
+        (root)[lane] = std::sqrt((v)[lane]);                                                       \
     }
 
 void transformArray4(const LinearMapR4& A, const VectorR4* in, VectorR4* out, std::size_t count)
