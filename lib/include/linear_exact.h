@@ -57,42 +57,36 @@ namespace linear_exact {
 extern const double unity;
 #endif
 
+// Opens an inline function that sums products. clang fuses a multiply into
+// the add that follows only where both come from a region that allows it;
+// in such a region the one fusion it can make of product's result is the
+// multiply by unity, which is exact, and it saves an instruction per
+// product. g++ fuses across functions anyway (and has no such pragma).
+#if defined(__clang__) && !LINEAR_EXACT_PLAIN_PRODUCTS
+#define LINEAR_EXACT_SUMS _Pragma("clang fp contract(fast)")
+#else
+#define LINEAR_EXACT_SUMS
+#endif
+
+// Whether the products of two maps are inline. g++ 12 with AVX-512 (its
+// SLP vectoriser, from -O2 -march=native up) computes wrong entries for an
+// inline product of a map with itself (A * A, r = r * r), so there they are
+// calls into the library, which is compiled without that vectoriser.
+#if LINEAR_EXACT_PLAIN_PRODUCTS || defined(__clang__) || !defined(__GNUC__)
+#define LINEAR_EXACT_INLINE_MAP_PRODUCTS 1
+#else
+#define LINEAR_EXACT_INLINE_MAP_PRODUCTS 0
+#endif
+
+// a·b, rounded on its own whatever the including program's flags.
 inline double product(double a, double b)
 {
+    LINEAR_EXACT_SUMS
 #if LINEAR_EXACT_PLAIN_PRODUCTS
     return a * b;
 #else
     return (a * b) * unity;
 #endif
 }
-
-#if defined(__GNUC__)
-#define LINEAR_EXACT_HAVE_PAIRS 1
-
-// Two doubles in one vector register. A multiply or add in a lane rounds
-// exactly as the scalar one does, so lane code keeps the bits of the scalar
-// formula each lane carries out.
-typedef double Pair __attribute__((vector_size(2 * sizeof(double))));
-
-// The two doubles from p[0] and p[1].
-inline Pair pairAt(const double* p)
-{
-    Pair pair;
-    __builtin_memcpy(&pair, p, sizeof pair);
-    return pair;
-}
-
-// Lane by lane a·b, each product rounded on its own, as above.
-inline Pair product(Pair a, Pair b)
-{
-#if LINEAR_EXACT_PLAIN_PRODUCTS
-    return a * b;
-#else
-    return (a * b) * unity;
-#endif
-}
-#else
-#define LINEAR_EXACT_HAVE_PAIRS 0
-#endif
 
 } // namespace linear_exact

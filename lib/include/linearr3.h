@@ -110,6 +110,7 @@ public:
     // which also takes equal operands.
     VectorR3& operator*=(const VectorR3& v)
     {
+        LINEAR_EXACT_SUMS
         using linear_exact::product;
         const double oldX = x;
         const double oldY = y;
@@ -125,6 +126,7 @@ public:
     // Squared length, (x·x + y·y) + z·z.
     double NormSq() const
     {
+        LINEAR_EXACT_SUMS
         using linear_exact::product;
         return (product(x, x) + product(y, y)) + product(z, z);
     }
@@ -183,6 +185,7 @@ inline VectorR3 operator/(const VectorR3& u, double s)
 // The dot product, (u.x·v.x + u.y·v.y) + u.z·v.z.
 inline double operator^(const VectorR3& u, const VectorR3& v)
 {
+    LINEAR_EXACT_SUMS
     using linear_exact::product;
     return (product(u.x, v.x) + product(u.y, v.y)) + product(u.z, v.z);
 }
@@ -200,6 +203,7 @@ inline double Dot(const VectorR3& u, const VectorR3& v)
 // a product overflows (infinities and NaNs follow the ordinary rules).
 inline VectorR3 Cross(const VectorR3& u, const VectorR3& v)
 {
+    LINEAR_EXACT_SUMS
     using linear_exact::product;
     return VectorR3(product(u.y, v.z) - product(u.z, v.y), product(u.z, v.x) - product(u.x, v.z),
                     product(u.x, v.y) - product(u.y, v.x));
@@ -271,6 +275,7 @@ public:
     // Expanded along row 1 from the three minors of rows 2 and 3.
     double Determinant() const
     {
+        LINEAR_EXACT_SUMS
         using linear_exact::product;
         const double c1 = product(m22, m33) - product(m23, m32);
         const double c2 = product(m21, m33) - product(m31, m23);
@@ -295,6 +300,7 @@ public:
 // Infinities and NaNs follow the ordinary rules (0·∞ is a NaN).
 inline VectorR3 operator*(const Matrix3x3& A, const VectorR3& v)
 {
+    LINEAR_EXACT_SUMS
     using linear_exact::product;
     return VectorR3((product(A.m11, v.x) + product(A.m12, v.y)) + product(A.m13, v.z),
                     (product(A.m21, v.x) + product(A.m22, v.y)) + product(A.m23, v.z),
@@ -306,6 +312,7 @@ inline VectorR3 operator*(const Matrix3x3& A, const VectorR3& v)
 // product rounded on its own; special values as for A * v.
 inline VectorR3 TransposeTimes(const Matrix3x3& A, const VectorR3& v)
 {
+    LINEAR_EXACT_SUMS
     using linear_exact::product;
     return VectorR3((product(A.m11, v.x) + product(A.m21, v.y)) + product(A.m31, v.z),
                     (product(A.m12, v.x) + product(A.m22, v.y)) + product(A.m32, v.z),
@@ -374,6 +381,7 @@ namespace linear_exact {
 // formed before the result is built, so either operand may receive it.
 template <class Map> inline Map mapProduct(const Matrix3x3& A, const Matrix3x3& B)
 {
+    LINEAR_EXACT_SUMS
     return Map((product(A.m11, B.m11) + product(A.m12, B.m21)) + product(A.m13, B.m31),
                (product(A.m21, B.m11) + product(A.m22, B.m21)) + product(A.m23, B.m31),
                (product(A.m31, B.m11) + product(A.m32, B.m21)) + product(A.m33, B.m31),
@@ -387,11 +395,23 @@ template <class Map> inline Map mapProduct(const Matrix3x3& A, const Matrix3x3& 
 
 } // namespace linear_exact
 
+namespace linear_exact {
+
+// The same products compiled in the library.
+LinearMapR3 compiledProduct(const LinearMapR3& A, const LinearMapR3& B);
+RotationMapR3 compiledProduct(const RotationMapR3& A, const RotationMapR3& B);
+
+} // namespace linear_exact
+
 // A·B (B applied first): entry (i, j) is (a_i1·b_1j + a_i2·b_2j) + a_i3·b_3j.
 // A = A * A and A = A * B are the products.
 inline LinearMapR3 operator*(const LinearMapR3& A, const LinearMapR3& B)
 {
+#if LINEAR_EXACT_INLINE_MAP_PRODUCTS
     return linear_exact::mapProduct<LinearMapR3>(A, B);
+#else
+    return linear_exact::compiledProduct(A, B);
+#endif
 }
 
 // The inverse by cofactors: C11 = m22·m33 - m23·m32, C12 = m31·m23 - m21·m33,
@@ -399,6 +419,7 @@ inline LinearMapR3 operator*(const LinearMapR3& A, const LinearMapR3& B)
 // and every entry its cofactor of the transpose times r.
 inline LinearMapR3 LinearMapR3::Inverse() const
 {
+    LINEAR_EXACT_SUMS
     using linear_exact::product;
     const double C11 = product(m22, m33) - product(m23, m32);
     const double C12 = product(m31, m23) - product(m21, m33);
@@ -424,6 +445,7 @@ inline LinearMapR3& LinearMapR3::Invert()
 // v.z·a_i3)·r.
 inline VectorR3 LinearMapR3::Solve(const VectorR3& v) const
 {
+    LINEAR_EXACT_SUMS
     using linear_exact::product;
     const double a11 = product(m22, m33) - product(m23, m32);
     const double a12 = product(m32, m13) - product(m12, m33);
@@ -487,7 +509,11 @@ public:
 // A·B, as for the general maps.
 inline RotationMapR3 operator*(const RotationMapR3& A, const RotationMapR3& B)
 {
+#if LINEAR_EXACT_INLINE_MAP_PRODUCTS
     return linear_exact::mapProduct<RotationMapR3>(A, B);
+#else
+    return linear_exact::compiledProduct(A, B);
+#endif
 }
 
 // The rotation about the unit axis u through theta.
@@ -550,6 +576,7 @@ public:
     // product rounded on its own, as Matrix3x3 * VectorR3 forms it.
     VectorR3 TransformDirection(const VectorR3& d) const
     {
+        LINEAR_EXACT_SUMS
         using linear_exact::product;
         return VectorR3((product(m11, d.x) + product(m12, d.y)) + product(m13, d.z),
                         (product(m21, d.x) + product(m22, d.y)) + product(m23, d.z),

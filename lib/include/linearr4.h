@@ -97,6 +97,7 @@ public:
     // Squared length, ((x·x + y·y) + z·z) + w·w.
     double NormSq() const
     {
+        LINEAR_EXACT_SUMS
         using linear_exact::product;
         return ((product(x, x) + product(y, y)) + product(z, z)) + product(w, w);
     }
@@ -147,6 +148,7 @@ VectorR4 operator/(const VectorR4& u, double s);
 // The dot product, ((u.x·v.x + u.y·v.y) + u.z·v.z) + u.w·v.w.
 inline double operator^(const VectorR4& u, const VectorR4& v)
 {
+    LINEAR_EXACT_SUMS
     using linear_exact::product;
     return ((product(u.x, v.x) + product(u.y, v.y)) + product(u.z, v.z)) + product(u.w, v.w);
 }
@@ -261,13 +263,19 @@ public:
 // Default-constructed it is the zero map.
 class LinearMapR4 : public Matrix4x4 {
 public:
-    LinearMapR4();
-    LinearMapR4(double a1, double a2, double a3, double a4, double a5, double a6, double a7,
-                double a8, double a9, double a10, double a11, double a12, double a13, double a14,
-                double a15, double a16);
+    constexpr LinearMapR4()
+        : Matrix4x4(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0)
+    {
+    }
+    constexpr LinearMapR4(double a1, double a2, double a3, double a4, double a5, double a6,
+                          double a7, double a8, double a9, double a10, double a11, double a12,
+                          double a13, double a14, double a15, double a16)
+        : Matrix4x4(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15, a16)
+    {
+    }
     // Copies the entries of any 4x4 map, for instance to treat a rotation map
     // as a general one.
-    LinearMapR4(const Matrix4x4& A);
+    constexpr LinearMapR4(const Matrix4x4& A) : Matrix4x4(A) {}
 
     // Becomes the translation by (x, y, z), whatever it held before; returns the map.
     LinearMapR4& SetTranslation(double x, double y, double z);
@@ -351,6 +359,7 @@ __attribute__((always_inline))
 inline double
 LinearMapR4::Determinant() const
 {
+    LINEAR_EXACT_SUMS
     using linear_exact::product;
     const double d12 = product(m31, m42) - product(m32, m41);
     const double d13 = product(m31, m43) - product(m33, m41);
@@ -365,34 +374,16 @@ LinearMapR4::Determinant() const
     return ((product(m11, n1) - product(m12, n2)) + product(m13, n3)) - product(m14, n4);
 }
 
-// The vector A·v, each component summed left to right.
+// The vector A·v: component i is ((m_i1·x + m_i2·y) + m_i3·z) + m_i4·w.
 inline VectorR4 operator*(const LinearMapR4& A, const VectorR4& v)
 {
-#if LINEAR_EXACT_HAVE_PAIRS
-    // Two components per lane pair, each lane summing its own row in the
-    // same order as the scalar form: the same bits, half the instructions.
-    using linear_exact::Pair;
-    using linear_exact::pairAt;
-    using linear_exact::product;
-    const Pair x = {v.x, v.x};
-    const Pair y = {v.y, v.y};
-    const Pair z = {v.z, v.z};
-    const Pair w = {v.w, v.w};
-    const Pair top =
-        ((product(pairAt(&A.m11), x) + product(pairAt(&A.m12), y)) + product(pairAt(&A.m13), z)) +
-        product(pairAt(&A.m14), w);
-    const Pair bottom =
-        ((product(pairAt(&A.m31), x) + product(pairAt(&A.m32), y)) + product(pairAt(&A.m33), z)) +
-        product(pairAt(&A.m34), w);
-    return VectorR4(top[0], top[1], bottom[0], bottom[1]);
-#else
+    LINEAR_EXACT_SUMS
     using linear_exact::product;
     return VectorR4(
         ((product(A.m11, v.x) + product(A.m12, v.y)) + product(A.m13, v.z)) + product(A.m14, v.w),
         ((product(A.m21, v.x) + product(A.m22, v.y)) + product(A.m23, v.z)) + product(A.m24, v.w),
         ((product(A.m31, v.x) + product(A.m32, v.y)) + product(A.m33, v.z)) + product(A.m34, v.w),
         ((product(A.m41, v.x) + product(A.m42, v.y)) + product(A.m43, v.z)) + product(A.m44, v.w));
-#endif
 }
 
 // The map A·B (B applied first): entry (i, j) is
@@ -400,7 +391,58 @@ inline VectorR4 operator*(const LinearMapR4& A, const VectorR4& v)
 // C = A * B has the bits of C = A; C *= B when B is another object. Every
 // entry is formed before the result is written, so A = A * A and A = A * B
 // are the products. Infinities and NaNs follow the ordinary rules.
-LinearMapR4 operator*(const LinearMapR4& A, const LinearMapR4& B);
+namespace linear_exact {
+
+// The product A * B compiled in the library, in lanes, with an AVX2 variant
+// picked at run time.
+LinearMapR4 compiledProduct(const LinearMapR4& A, const LinearMapR4& B);
+
+} // namespace linear_exact
+
+inline LinearMapR4 operator*(const LinearMapR4& A, const LinearMapR4& B)
+{
+#if LINEAR_EXACT_PLAIN_PRODUCTS || !LINEAR_EXACT_INLINE_MAP_PRODUCTS
+    // Without fused multiply-adds the program's own vector code is SSE2 at
+    // most, and the compiled form is faster there; for g++ with AVX-512 see
+    // LINEAR_EXACT_INLINE_MAP_PRODUCTS.
+    return linear_exact::compiledProduct(A, B);
+#else
+    LINEAR_EXACT_SUMS
+    using linear_exact::product;
+    return LinearMapR4(((product(A.m11, B.m11) + product(A.m12, B.m21)) + product(A.m13, B.m31)) +
+                           product(A.m14, B.m41),
+                       ((product(A.m21, B.m11) + product(A.m22, B.m21)) + product(A.m23, B.m31)) +
+                           product(A.m24, B.m41),
+                       ((product(A.m31, B.m11) + product(A.m32, B.m21)) + product(A.m33, B.m31)) +
+                           product(A.m34, B.m41),
+                       ((product(A.m41, B.m11) + product(A.m42, B.m21)) + product(A.m43, B.m31)) +
+                           product(A.m44, B.m41),
+                       ((product(A.m11, B.m12) + product(A.m12, B.m22)) + product(A.m13, B.m32)) +
+                           product(A.m14, B.m42),
+                       ((product(A.m21, B.m12) + product(A.m22, B.m22)) + product(A.m23, B.m32)) +
+                           product(A.m24, B.m42),
+                       ((product(A.m31, B.m12) + product(A.m32, B.m22)) + product(A.m33, B.m32)) +
+                           product(A.m34, B.m42),
+                       ((product(A.m41, B.m12) + product(A.m42, B.m22)) + product(A.m43, B.m32)) +
+                           product(A.m44, B.m42),
+                       ((product(A.m11, B.m13) + product(A.m12, B.m23)) + product(A.m13, B.m33)) +
+                           product(A.m14, B.m43),
+                       ((product(A.m21, B.m13) + product(A.m22, B.m23)) + product(A.m23, B.m33)) +
+                           product(A.m24, B.m43),
+                       ((product(A.m31, B.m13) + product(A.m32, B.m23)) + product(A.m33, B.m33)) +
+                           product(A.m34, B.m43),
+                       ((product(A.m41, B.m13) + product(A.m42, B.m23)) + product(A.m43, B.m33)) +
+                           product(A.m44, B.m43),
+                       ((product(A.m11, B.m14) + product(A.m12, B.m24)) + product(A.m13, B.m34)) +
+                           product(A.m14, B.m44),
+                       ((product(A.m21, B.m14) + product(A.m22, B.m24)) + product(A.m23, B.m34)) +
+                           product(A.m24, B.m44),
+                       ((product(A.m31, B.m14) + product(A.m32, B.m24)) + product(A.m33, B.m34)) +
+                           product(A.m34, B.m44),
+                       ((product(A.m41, B.m14) + product(A.m42, B.m24)) + product(A.m43, B.m34)) +
+                           product(A.m44, B.m44));
+#endif
+}
 
 // Every entry negated, so zero entries become -0.
 LinearMapR4 operator-(const LinearMapR4& A);

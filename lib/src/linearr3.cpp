@@ -139,6 +139,33 @@ VectorR3 scaledNearUnit(const VectorR3& v)
     return VectorR3(std::ldexp(v.x, -e), std::ldexp(v.y, -e), std::ldexp(v.z, -e));
 }
 
+// A·B: entry (i, j) = (A.m_i1·B.m_1j + A.m_i2·B.m_2j) + A.m_i3·B.m_3j, rows 1
+// and 2 of each column in lanes. All nine are formed before the result is
+// built, so either operand may receive it.
+template <class Map>
+inline Map productOf(const Matrix3x3& A, const Matrix3x3& B)
+{
+    const Lanes a1{A.m11, A.m21};
+    const Lanes a2{A.m12, A.m22};
+    const Lanes a3{A.m13, A.m23};
+    const Lanes c1 = (a1 * B.m11 + a2 * B.m21) + a3 * B.m31;
+    const Lanes c2 = (a1 * B.m12 + a2 * B.m22) + a3 * B.m32;
+    const Lanes c3 = (a1 * B.m13 + a2 * B.m23) + a3 * B.m33;
+    return Map(c1[0], c1[1], (A.m31 * B.m11 + A.m32 * B.m21) + A.m33 * B.m31,
+               c2[0], c2[1], (A.m31 * B.m12 + A.m32 * B.m22) + A.m33 * B.m32,
+               c3[0], c3[1], (A.m31 * B.m13 + A.m32 * B.m23) + A.m33 * B.m33);
+}
+
+LINEAR_LANE_CLONES LinearMapR3 linearProduct(const LinearMapR3& A, const LinearMapR3& B)
+{
+    return productOf<LinearMapR3>(A, B);
+}
+
+LINEAR_LANE_CLONES RotationMapR3 rotationProduct(const RotationMapR3& A, const RotationMapR3& B)
+{
+    return productOf<RotationMapR3>(A, B);
+}
+
 // A∘B row by row, in lanes over the columns: (m_i1, m_i2) and (m_i3, m_i4) of
 // the result, from the rows of B (stored by rows, so a row's entries sit side
 // by side). Lane m_i4 then adds A.m_i4; its partner adds -0.0, which leaves
@@ -454,6 +481,16 @@ LinearMapR3& LinearMapR3::InvertPositiveSemidefinite()
 
     writeEliminationInverse(*this, r1, r2, r3, u12, u13, u23);
     return *this;
+}
+
+LinearMapR3 linear_exact::compiledProduct(const LinearMapR3& A, const LinearMapR3& B)
+{
+    return linearProduct(A, B);
+}
+
+RotationMapR3 linear_exact::compiledProduct(const RotationMapR3& A, const RotationMapR3& B)
+{
+    return rotationProduct(A, B);
 }
 
 LINEAR_CONSTANT_INITIALIZED const RotationMapR3 RotationMapR3::Identity;

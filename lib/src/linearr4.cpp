@@ -102,20 +102,6 @@ void Matrix4x4::CopyToFloats(float* out) const
     out[15] = static_cast<float>(m44);
 }
 
-LinearMapR4::LinearMapR4()
-{
-    SetZero();
-}
-
-LinearMapR4::LinearMapR4(double a1, double a2, double a3, double a4, double a5, double a6,
-                         double a7, double a8, double a9, double a10, double a11, double a12,
-                         double a13, double a14, double a15, double a16)
-    : Matrix4x4(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15, a16)
-{
-}
-
-LinearMapR4::LinearMapR4(const Matrix4x4& A) : Matrix4x4(A) {}
-
 LinearMapR4& LinearMapR4::SetTranslation(double x, double y, double z)
 {
     m11 = 1.0; m21 = 0.0; m31 = 0.0; m41 = 0.0;
@@ -307,7 +293,7 @@ void LinearMapR4::operator*=(const LinearMapR4& B)
     multiplyInPlace(*this, B);
 }
 
-LinearMapR4 operator*(const LinearMapR4& A, const LinearMapR4& B)
+LinearMapR4 linear_exact::compiledProduct(const LinearMapR4& A, const LinearMapR4& B)
 {
     // The copy is another object than B, so the product is formed from the
     // old entries whatever A and B are.

@@ -129,6 +129,20 @@ void recordBatch(Record& out, const char* name, const M& m, const std::vector<T>
     }
 }
 
+// A map times itself in a function of its own, where the compiler sees that
+// both operands are one object.
+template <class Map> __attribute__((noinline)) Map squareOf(const Map& m)
+{
+    Map r = m;
+    r = r * r;
+    return r;
+}
+
+template <class Map> __attribute__((noinline)) Map timesItself(const Map& m)
+{
+    return m * m;
+}
+
 } // namespace
 
 void addLoopCases(Record& out)
@@ -207,5 +221,26 @@ void addLoopCases(Record& out)
     for (std::size_t k = 0; k < u.size(); ++k) {
         out.line("NormalizeArray(VectorR3[])", static_cast<int>(k), fields(u[k]),
                  fields(normalized[k]));
+    }
+
+    // A map times itself (g++ 12's AVX-512 vectoriser gets that wrong when
+    // the product is inline).
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        const Matrix3x3& m = a[k];
+        const RotationMapR3 q(m.m11, m.m21, m.m31, m.m12, m.m22, m.m32, m.m13, m.m23, m.m33);
+        const int i = static_cast<int>(k);
+        out.line("operator*(LinearMapR3,LinearMapR3)(square)", i, fields(m),
+                 fields(squareOf(a[k])));
+        out.line("operator*(LinearMapR3,LinearMapR3)(itself)", i, fields(m),
+                 fields(timesItself(a[k])));
+        out.line("operator*(RotationMapR3,RotationMapR3)(square)", i, fields(m),
+                 fields(squareOf(q)));
+        out.line("operator*(RotationMapR3,RotationMapR3)(itself)", i, fields(m),
+                 fields(timesItself(q)));
+    }
+    for (std::size_t k = 0; k < c.size(); ++k) {
+        const int i = static_cast<int>(k);
+        out.line("operator*(LinearMapR4,LinearMapR4)(itself)", i, fields(c[k]),
+                 fields(timesItself(c[k])));
     }
 }
