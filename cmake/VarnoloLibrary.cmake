@@ -45,6 +45,10 @@ function(varnolo_add_linear_library name)
     PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/lib/include>
     PRIVATE ${PROJECT_SOURCE_DIR}/lib/src)
   target_compile_definitions(${name} PUBLIC ${ARG_COMPILE_DEFINITIONS})
+  # The library's objects hold no fused multiply-add at all, which the
+  # reproducibility matrix checks: the headers' leave for clang to fuse their
+  # exact multiplies by linear_exact::unity (linear_exact.h) stays out of them.
+  target_compile_definitions(${name} PRIVATE LINEAR_EXACT_LIBRARY_OBJECTS)
   target_compile_options(${name} PRIVATE ${VARNOLO_EXACT_FP_FLAGS} -fno-semantic-interposition
                                          ${ARG_COMPILE_OPTIONS})
   target_link_libraries(${name} PRIVATE $<BUILD_INTERFACE:varnolo_warnings>)

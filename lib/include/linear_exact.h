@@ -61,8 +61,9 @@ extern const double unity;
 // the add that follows only where both come from a region that allows it;
 // in such a region the one fusion it can make of product's result is the
 // multiply by unity, which is exact, and it saves an instruction per
-// product. g++ fuses across functions anyway (and has no such pragma).
-#if defined(__clang__) && !LINEAR_EXACT_PLAIN_PRODUCTS
+// product. g++ fuses across functions anyway (and has no such pragma). The
+// library's own objects are built without it and hold no fused instruction.
+#if defined(__clang__) && !LINEAR_EXACT_PLAIN_PRODUCTS && !defined(LINEAR_EXACT_LIBRARY_OBJECTS)
 #define LINEAR_EXACT_SUMS _Pragma("clang fp contract(fast)")
 #else
 #define LINEAR_EXACT_SUMS
