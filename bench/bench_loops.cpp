@@ -982,7 +982,8 @@ void report()
         for (int lib = 0; lib < kLibraries; ++lib) {
             ns[lib].push_back(median(samples[lib]));
         }
-        copyNs.push_back(copies.empty() ? 0.0 : median(copies));
+        // The floor is what the machine can do: the fastest of the copies.
+        copyNs.push_back(copies.empty() ? 0.0 : *std::min_element(copies.begin(), copies.end()));
     }
 
     std::printf("(ns per item, median of %d repetitions over arrays of %zu)\n\n", kRepetitions,
@@ -998,11 +999,12 @@ void report()
                     ns[1][r], ns[2][r], ns[0][r] / best);
     }
 
-    std::printf("\nBatch forms against the peers' loops, and the floor: the larger of the "
-                "arithmetic at the rates measured here in %s vectors (%.1f multiplies or adds, "
-                "%.2f square roots, %.2f divides per ns) and the time memcpy takes to move the "
-                "batch's bytes (read and written).\n\n",
-                rates.width, rates.mulAddsPerNs, rates.rootsPerNs, rates.dividesPerNs);
+    std::printf(
+        "\nBatch forms against the peers' loops, and the floor: the larger of the "
+        "arithmetic at the best rates measured here in %s vectors (%.1f multiplies or adds, "
+        "%.2f square roots, %.2f divides per ns) and the fastest of the repetitions' "
+        "memcpy of the batch's input to its output.\n\n",
+        rates.width, rates.mulAddsPerNs, rates.rootsPerNs, rates.dividesPerNs);
     std::printf("| batch | Varnolo | GLM | Eigen | Varnolo / faster peer | floor | bound by | "
                 "Varnolo / floor |\n");
     std::printf("| --- | ---: | ---: | ---: | ---: | ---: | --- | ---: |\n");
