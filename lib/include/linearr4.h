@@ -386,6 +386,11 @@ inline VectorR4 operator*(const LinearMapR4& A, const VectorR4& v)
         ((product(A.m41, v.x) + product(A.m42, v.y)) + product(A.m43, v.z)) + product(A.m44, v.w));
 }
 
+// The map A·B (B applied first): entry (i, j) is
+// ((a_i1·b_1j + a_i2·b_2j) + a_i3·b_3j) + a_i4·b_4j, the sums of A *= B, so
+// C = A * B has the bits of C = A; C *= B when B is another object. Every
+// entry is formed before the result is written, so A = A * A and A = A * B
+// are the products. Infinities and NaNs follow the ordinary rules.
 namespace linear_exact {
 
 // The product A * B compiled in the library, in lanes, with an AVX2 variant
@@ -394,18 +399,7 @@ LinearMapR4 compiledProduct(const LinearMapR4& A, const LinearMapR4& B);
 
 } // namespace linear_exact
 
-// The map A·B (B applied first): entry (i, j) is
-// ((a_i1·b_1j + a_i2·b_2j) + a_i3·b_3j) + a_i4·b_4j, the sums of A *= B, so
-// C = A * B has the bits of C = A; C *= B when B is another object. Every
-// entry is formed before the result is written, so A = A * A and A = A * B
-// are the products. Infinities and NaNs follow the ordinary rules.
-// Always inline where it is inline: clang would otherwise judge it too large
-// and call a copy from every loop.
-#if defined(__GNUC__)
-__attribute__((always_inline))
-#endif
-inline LinearMapR4
-operator*(const LinearMapR4& A, const LinearMapR4& B)
+inline LinearMapR4 operator*(const LinearMapR4& A, const LinearMapR4& B)
 {
 #if LINEAR_EXACT_PLAIN_PRODUCTS || !LINEAR_EXACT_INLINE_MAP_PRODUCTS
     // Without fused multiply-adds the program's own vector code is SSE2 at
