@@ -1,7 +1,7 @@
-// The arithmetic below is laid out by hand to be checked line by line
-// against its formulas (matrix entries in rows of their grid), and the
-// assertion conditions are reported as written: the formatter keeps out.
-// clang-format off
+// Blocks laid out by hand to be checked line by line against their formulas
+// (matrix entries in rows of their grid, one row or column of entries a
+// line) are fenced off from the formatter, and so are the assertions, whose
+// conditions are reported exactly as written.
 #include "linearr3.h"
 
 #include "linear_assert.h"
@@ -64,8 +64,7 @@ RotationEntries rotationEntries(const VectorR3& u, double sn, double cs)
 }
 
 // Shared by RotationMapR3 and AffineMapR3, which name their entries alike.
-template <class M>
-void reNormalizeEntries(M& m)
+template <class M> void reNormalizeEntries(M& m)
 {
     const double q1 = (m.m11 * m.m11 + m.m21 * m.m21) + m.m31 * m.m31;
     const double q2 = (m.m12 * m.m12 + m.m22 * m.m22) + m.m32 * m.m32;
@@ -92,12 +91,16 @@ void reNormalizeEntries(M& m)
     m.m12 = (q - e12 * p) - e23 * r;
     m.m13 = r - (e13 * p + e23 * q);
 
+    // clang-format off
     p = m.m21; q = m.m22; r = m.m23;
+    // clang-format on
     m.m21 = (p - e12 * q) - e13 * r;
     m.m22 = (q - e12 * p) - e23 * r;
     m.m23 = r - (e13 * p + e23 * q);
 
+    // clang-format off
     p = m.m31; q = m.m32; r = m.m33;
+    // clang-format on
     m.m31 = (p - e12 * q) - e13 * r;
     m.m32 = (q - e12 * p) - e23 * r;
     m.m33 = r - (e13 * p + e23 * q);
@@ -107,8 +110,7 @@ void reNormalizeEntries(M& m)
 // largest diagonal entry (the first on a tie), normalised. That column is
 // u_k·u, so the axis comes out with its k-th component, the largest in
 // magnitude, positive. R must be symmetric.
-template <class M>
-VectorR3 halfTurnAxis(const M& m)
+template <class M> VectorR3 halfTurnAxis(const M& m)
 {
     const double d1 = (m.m11 + 1.0) * 0.5;
     const double d2 = (m.m22 + 1.0) * 0.5;
@@ -142,8 +144,7 @@ VectorR3 scaledNearUnit(const VectorR3& v)
 // A·B: entry (i, j) = (A.m_i1·B.m_1j + A.m_i2·B.m_2j) + A.m_i3·B.m_3j, rows 1
 // and 2 of each column in lanes. All nine are formed before the result is
 // built, so either operand may receive it.
-template <class Map>
-inline Map productOf(const Matrix3x3& A, const Matrix3x3& B)
+template <class Map> inline Map productOf(const Matrix3x3& A, const Matrix3x3& B)
 {
     const Lanes a1{A.m11, A.m21};
     const Lanes a2{A.m12, A.m22};
@@ -151,9 +152,11 @@ inline Map productOf(const Matrix3x3& A, const Matrix3x3& B)
     const Lanes c1 = (a1 * B.m11 + a2 * B.m21) + a3 * B.m31;
     const Lanes c2 = (a1 * B.m12 + a2 * B.m22) + a3 * B.m32;
     const Lanes c3 = (a1 * B.m13 + a2 * B.m23) + a3 * B.m33;
+    // clang-format off
     return Map(c1[0], c1[1], (A.m31 * B.m11 + A.m32 * B.m21) + A.m33 * B.m31,
                c2[0], c2[1], (A.m31 * B.m12 + A.m32 * B.m22) + A.m33 * B.m32,
                c3[0], c3[1], (A.m31 * B.m13 + A.m32 * B.m23) + A.m33 * B.m33);
+    // clang-format on
 }
 
 LINEAR_LANE_CLONES LinearMapR3 linearProduct(const LinearMapR3& A, const LinearMapR3& B)
@@ -182,8 +185,8 @@ LINEAR_LANE_CLONES AffineMapR3 affineProduct(const AffineMapR3& A, const AffineM
     const Lanes r2t = ((A.m21 * b1t + A.m22 * b2t) + A.m23 * b3t) + Lanes{-0.0, A.m24};
     const Lanes r3 = (A.m31 * b1 + A.m32 * b2) + A.m33 * b3;
     const Lanes r3t = ((A.m31 * b1t + A.m32 * b2t) + A.m33 * b3t) + Lanes{-0.0, A.m34};
-    return AffineMapR3(r1[0], r2[0], r3[0], r1[1], r2[1], r3[1], r1t[0], r2t[0], r3t[0],
-                       r1t[1], r2t[1], r3t[1]);
+    return AffineMapR3(r1[0], r2[0], r3[0], r1[1], r2[1], r3[1], r1t[0], r2t[0], r3t[0], r1t[1],
+                       r2t[1], r3t[1]);
 }
 
 } // namespace
@@ -274,12 +277,16 @@ void Matrix3x3::operator*=(const Matrix3x3& B)
     m12 = (a1 * B.m12 + a2 * B.m22) + a3 * B.m32;
     m13 = (a1 * B.m13 + a2 * B.m23) + a3 * B.m33;
 
+    // clang-format off
     a1 = m21; a2 = m22; a3 = m23;
+    // clang-format on
     m21 = (a1 * B.m11 + a2 * B.m21) + a3 * B.m31;
     m22 = (a1 * B.m12 + a2 * B.m22) + a3 * B.m32;
     m23 = (a1 * B.m13 + a2 * B.m23) + a3 * B.m33;
 
+    // clang-format off
     a1 = m31; a2 = m32; a3 = m33;
+    // clang-format on
     m31 = (a1 * B.m11 + a2 * B.m21) + a3 * B.m31;
     m32 = (a1 * B.m12 + a2 * B.m22) + a3 * B.m32;
     m33 = (a1 * B.m13 + a2 * B.m23) + a3 * B.m33;
@@ -292,12 +299,16 @@ void Matrix3x3::RightMultiplyTranspose(const Matrix3x3& B)
     m12 = (a1 * B.m21 + a2 * B.m22) + a3 * B.m23;
     m13 = (a1 * B.m31 + a2 * B.m32) + a3 * B.m33;
 
+    // clang-format off
     a1 = m21; a2 = m22; a3 = m23;
+    // clang-format on
     m21 = (a1 * B.m11 + a2 * B.m12) + a3 * B.m13;
     m22 = (a1 * B.m21 + a2 * B.m22) + a3 * B.m23;
     m23 = (a1 * B.m31 + a2 * B.m32) + a3 * B.m33;
 
+    // clang-format off
     a1 = m31; a2 = m32; a3 = m33;
+    // clang-format on
     m31 = (a1 * B.m11 + a2 * B.m12) + a3 * B.m13;
     m32 = (a1 * B.m21 + a2 * B.m22) + a3 * B.m23;
     m33 = (a1 * B.m31 + a2 * B.m32) + a3 * B.m33;
@@ -310,12 +321,16 @@ void Matrix3x3::LeftMultiply(const Matrix3x3& B)
     m21 = (B.m21 * c1 + B.m22 * c2) + B.m23 * c3;
     m31 = (B.m31 * c1 + B.m32 * c2) + B.m33 * c3;
 
+    // clang-format off
     c1 = m12; c2 = m22; c3 = m32;
+    // clang-format on
     m12 = (B.m11 * c1 + B.m12 * c2) + B.m13 * c3;
     m22 = (B.m21 * c1 + B.m22 * c2) + B.m23 * c3;
     m32 = (B.m31 * c1 + B.m32 * c2) + B.m33 * c3;
 
+    // clang-format off
     c1 = m13; c2 = m23; c3 = m33;
+    // clang-format on
     m13 = (B.m11 * c1 + B.m12 * c2) + B.m13 * c3;
     m23 = (B.m21 * c1 + B.m22 * c2) + B.m23 * c3;
     m33 = (B.m31 * c1 + B.m32 * c2) + B.m33 * c3;
@@ -328,12 +343,16 @@ void Matrix3x3::LeftMultiplyTranspose(const Matrix3x3& B)
     m21 = (B.m12 * c1 + B.m22 * c2) + B.m32 * c3;
     m31 = (B.m13 * c1 + B.m23 * c2) + B.m33 * c3;
 
+    // clang-format off
     c1 = m12; c2 = m22; c3 = m32;
+    // clang-format on
     m12 = (B.m11 * c1 + B.m21 * c2) + B.m31 * c3;
     m22 = (B.m12 * c1 + B.m22 * c2) + B.m32 * c3;
     m32 = (B.m13 * c1 + B.m23 * c2) + B.m33 * c3;
 
+    // clang-format off
     c1 = m13; c2 = m23; c3 = m33;
+    // clang-format on
     m13 = (B.m11 * c1 + B.m21 * c2) + B.m31 * c3;
     m23 = (B.m12 * c1 + B.m22 * c2) + B.m32 * c3;
     m33 = (B.m13 * c1 + B.m23 * c2) + B.m33 * c3;
@@ -410,18 +429,24 @@ static void writeEliminationInverse(LinearMapR3& out, double r1, double r2, doub
 
 void LinearMapR3::InversePositiveDefinite(LinearMapR3& out) const
 {
+    // clang-format off
     LINEARR3_ASSERT(m11>0.0, linear_report::kDefinitePivot1);
+    // clang-format on
     const double r1 = 1.0 / m11;
     const double u12 = m12 * r1;
     const double u13 = m13 * r1;
     const double u22star = m22 - m12 * u12;
     const double u23star = m23 - m13 * u12;
     const double u33star = m33 - m13 * u13;
+    // clang-format off
     LINEARR3_ASSERT(u22star>0.0, linear_report::kDefinitePivot2);
+    // clang-format on
     const double r2 = 1.0 / u22star;
     const double u23 = u23star * r2;
     const double u33starstar = u33star - u23star * u23;
+    // clang-format off
     LINEARR3_ASSERT(u33starstar>0.0, linear_report::kDefinitePivot3);
+    // clang-format on
     const double r3 = 1.0 / u33starstar;
 
     writeEliminationInverse(out, r1, r2, r3, u12, u13, u23);
@@ -436,18 +461,24 @@ LinearMapR3 LinearMapR3::InversePositiveDefinite() const
 
 LinearMapR3& LinearMapR3::InvertPositiveDefinite()
 {
+    // clang-format off
     LINEARR3_ASSERT(m11>0.0, linear_report::kDefiniteInPlacePivot1);
+    // clang-format on
     const double r1 = 1.0 / m11;
     const double u12 = m12 * r1;
     const double u13 = m13 * r1;
     const double u22star = m22 - m12 * u12;
     const double u23star = m23 - m12 * u13;
     const double u33star = m33 - m13 * u13;
+    // clang-format off
     LINEARR3_ASSERT(u22star>0.0, linear_report::kDefiniteInPlacePivot2);
+    // clang-format on
     const double r2 = 1.0 / u22star;
     const double u23 = u23star * r2;
     const double u33starstar = u33star - u23star * u23;
+    // clang-format off
     LINEARR3_ASSERT(u33starstar>0.0, linear_report::kDefiniteInPlacePivot3);
+    // clang-format on
     const double r3 = 1.0 / u33starstar;
 
     writeEliminationInverse(*this, r1, r2, r3, u12, u13, u23);
@@ -457,7 +488,9 @@ LinearMapR3& LinearMapR3::InvertPositiveDefinite()
 LinearMapR3& LinearMapR3::InvertPositiveSemidefinite()
 {
     const double trace = (m11 + m22) + m33;
+    // clang-format off
     LINEARR3_ASSERT(trace>=0.0, linear_report::kSemidefiniteTrace);
+    // clang-format on
     const double epsilon = 1e-5 * trace;
 
     LINEARR3_ASSERT(m11 > -epsilon, linear_report::kSemidefinitePivot1);
@@ -475,7 +508,9 @@ LinearMapR3& LinearMapR3::InvertPositiveSemidefinite()
     const double u23 = u23star * r2;
     double u33starstar = u33star - u23star * u23;
 
+    // clang-format off
     LINEARR3_ASSERT(u33starstar > - epsilon, linear_report::kSemidefinitePivot3);
+    // clang-format on
     u33starstar = Max(epsilon, u33starstar);
     const double r3 = 1.0 / u33starstar;
 
@@ -497,7 +532,9 @@ LINEAR_CONSTANT_INITIALIZED const RotationMapR3 RotationMapR3::Identity;
 
 RotationMapR3& RotationMapR3::SetRotate(const VectorR3& u, double theta)
 {
+    // clang-format off
     LINEARR3_ASSERT(fabs(u.NormSq()-1.0)<2.0e-6, linear_report::kRotationUnitAxis);
+    // clang-format on
     const double cs = linear_libm::cos(theta);
     const double sn = linear_libm::sin(theta);
     const RotationEntries e = rotationEntries(u, sn, cs);
@@ -507,7 +544,9 @@ RotationMapR3& RotationMapR3::SetRotate(const VectorR3& u, double theta)
 
 RotationMapR3& RotationMapR3::SetRotate(const VectorR3& u, double sn, double cs)
 {
+    // clang-format off
     LINEARR3_ASSERT(fabs(u.NormSq()-1.0)<2.0e-6, linear_report::kRotationSinCosAxis);
+    // clang-format on
     const RotationEntries e = rotationEntries(u, sn, cs);
     Set(e.m11, e.m21, e.m31, e.m12, e.m22, e.m32, e.m13, e.m23, e.m33);
     return *this;
@@ -629,18 +668,22 @@ LINEAR_FLATTEN RotationMapR3 RotateToMapAnyLength(const VectorR3& fromVec, const
 AffineMapR3::AffineMapR3(double a1, double a2, double a3, double a4, double a5, double a6,
                          double a7, double a8, double a9, double a10, double a11, double a12)
 {
+    // clang-format off
     m11 = a1; m21 = a2; m31 = a3;
     m12 = a4; m22 = a5; m32 = a6;
     m13 = a7; m23 = a8; m33 = a9;
     m14 = a10; m24 = a11; m34 = a12;
+    // clang-format on
 }
 
 AffineMapR3& AffineMapR3::SetIdentity()
 {
+    // clang-format off
     m11 = 1.0; m12 = 0.0; m13 = 0.0;
     m21 = 0.0; m22 = 1.0; m23 = 0.0;
     m31 = 0.0; m32 = 0.0; m33 = 1.0;
     m14 = 0.0; m24 = 0.0; m34 = 0.0;
+    // clang-format on
     return *this;
 }
 
@@ -654,12 +697,13 @@ AffineMapR3& AffineMapR3::SetTranslation(const VectorR3& t)
 
 LinearMapR3 AffineMapR3::NormalMatrix() const
 {
-    const LinearMapR3 inverse =
-        LinearMapR3(m11, m21, m31, m12, m22, m32, m13, m23, m33).Inverse();
+    const LinearMapR3 inverse = LinearMapR3(m11, m21, m31, m12, m22, m32, m13, m23, m33).Inverse();
     // Column j of the result is row j of the inverse.
+    // clang-format off
     return LinearMapR3(inverse.m11, inverse.m12, inverse.m13,
                        inverse.m21, inverse.m22, inverse.m23,
                        inverse.m31, inverse.m32, inverse.m33);
+    // clang-format on
 }
 
 void AffineMapR3::CopyLinearPartToFloats(float* out) const
@@ -667,12 +711,14 @@ void AffineMapR3::CopyLinearPartToFloats(float* out) const
     LinearMapR3(m11, m21, m31, m12, m22, m32, m13, m23, m33).CopyToFloats(out);
 }
 
-void AffineMapR3::SetLinearPart(double a1, double a2, double a3, double a4, double a5,
-                                double a6, double a7, double a8, double a9)
+void AffineMapR3::SetLinearPart(double a1, double a2, double a3, double a4, double a5, double a6,
+                                double a7, double a8, double a9)
 {
+    // clang-format off
     m11 = a1; m21 = a2; m31 = a3;
     m12 = a4; m22 = a5; m32 = a6;
     m13 = a7; m23 = a8; m33 = a9;
+    // clang-format on
 }
 
 void AffineMapR3::operator*=(const AffineMapR3& B)
@@ -722,9 +768,11 @@ AffineMapR3& AffineMapR3::Invert()
     const double n32 = (m31 * m12 - m11 * m32) * r;
     const double n33 = (m11 * m22 - m21 * m12) * r;
     const double t1 = m14, t2 = m24, t3 = m34;
+    // clang-format off
     m11 = n11; m12 = n12; m13 = n13;
     m21 = n21; m22 = n22; m23 = n23;
     m31 = n31; m32 = n32; m33 = n33;
+    // clang-format on
     m14 = -((n11 * t1 + n12 * t2) + n13 * t3);
     m24 = -((n21 * t1 + n22 * t2) + n23 * t3);
     m34 = -((n31 * t1 + n32 * t2) + n33 * t3);
@@ -733,7 +781,9 @@ AffineMapR3& AffineMapR3::Invert()
 
 AffineMapR3& AffineMapR3::SetRotate(const VectorR3& u, double theta)
 {
+    // clang-format off
     LINEARR3_ASSERT(fabs(u.NormSq()-1.0)<2.0e-6, linear_report::kAffineUnitAxis);
+    // clang-format on
     const double cs = linear_libm::cos(theta);
     const double sn = linear_libm::sin(theta);
     const RotationEntries e = rotationEntries(u, sn, cs);
@@ -743,7 +793,9 @@ AffineMapR3& AffineMapR3::SetRotate(const VectorR3& u, double theta)
 
 AffineMapR3& AffineMapR3::SetRotate(const VectorR3& u, double sn, double cs)
 {
+    // clang-format off
     LINEARR3_ASSERT(fabs(u.NormSq()-1.0)<2.0e-6, linear_report::kAffineSinCosAxis);
+    // clang-format on
     const RotationEntries e = rotationEntries(u, sn, cs);
     SetLinearPart(e.m11, e.m21, e.m31, e.m12, e.m22, e.m32, e.m13, e.m23, e.m33);
     return *this;

@@ -1,14 +1,14 @@
-// The arithmetic below is laid out by hand to be checked line by line
-// against its formulas (matrix entries in rows of their grid), and the
-// assertion conditions are reported as written: the formatter keeps out.
-// clang-format off
+// Blocks laid out by hand to be checked line by line against their formulas
+// (matrix entries in rows of their grid, one row or column of entries a
+// line) are fenced off from the formatter, and so are the assertions, whose
+// conditions are reported exactly as written.
 #include "linearr4.h"
 
 #include "linear_assert.h"
 #include "linear_constant.h"
-#include "linearr3.h"
 #include "linear_lanes.h"
 #include "linear_libm.h"
+#include "linearr3.h"
 #include "math_constants.h"
 
 #include <cmath>
@@ -19,7 +19,9 @@ LINEAR_CONSTANT_INITIALIZED const VectorR4 VectorR4::Zero;
 
 VectorR4& VectorR4::RotateUnitInDirection(const VectorR4& dir)
 {
+    // clang-format off
     LINEARR4_ASSERT(this->Norm()<1.0001 && this->Norm()>0.9999 && (dir^(*this))<0.0001 && (dir^(*this))>-0.0001, linear_report::kGreatCircleStep);
+    // clang-format on
     const double n = dir.NormSq();
     if (n == 0.0) {
         return *this;
@@ -53,17 +55,23 @@ std::ostream& operator<<(std::ostream& os, const VectorR4& v)
     return os << '<' << v.x << ',' << v.y << ',' << v.z << ',' << v.w << '>';
 }
 
-LINEAR_CONSTANT_INITIALIZED const Matrix4x4 Matrix4x4::Identity(1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0,
-                                    0.0, 0.0, 0.0, 1.0);
+// clang-format off
+LINEAR_CONSTANT_INITIALIZED const Matrix4x4 Matrix4x4::Identity(1.0, 0.0, 0.0, 0.0,
+                                                                0.0, 1.0, 0.0, 0.0,
+                                                                0.0, 0.0, 1.0, 0.0,
+                                                                0.0, 0.0, 0.0, 1.0);
+// clang-format on
 
 void Matrix4x4::Set(double a1, double a2, double a3, double a4, double a5, double a6, double a7,
                     double a8, double a9, double a10, double a11, double a12, double a13,
                     double a14, double a15, double a16)
 {
+    // clang-format off
     m11 = a1;  m21 = a2;  m31 = a3;  m41 = a4;
     m12 = a5;  m22 = a6;  m32 = a7;  m42 = a8;
     m13 = a9;  m23 = a10; m33 = a11; m43 = a12;
     m14 = a13; m24 = a14; m34 = a15; m44 = a16;
+    // clang-format on
 }
 
 void Matrix4x4::SetZero()
@@ -76,10 +84,12 @@ void Matrix4x4::SetZero()
 
 void Matrix4x4::SetIdentity()
 {
+    // clang-format off
     m11 = 1.0; m21 = 0.0; m31 = 0.0; m41 = 0.0;
     m12 = 0.0; m22 = 1.0; m32 = 0.0; m42 = 0.0;
     m13 = 0.0; m23 = 0.0; m33 = 1.0; m43 = 0.0;
     m14 = 0.0; m24 = 0.0; m34 = 0.0; m44 = 1.0;
+    // clang-format on
 }
 
 void Matrix4x4::CopyToFloats(float* out) const
@@ -104,10 +114,12 @@ void Matrix4x4::CopyToFloats(float* out) const
 
 LinearMapR4& LinearMapR4::SetTranslation(double x, double y, double z)
 {
+    // clang-format off
     m11 = 1.0; m21 = 0.0; m31 = 0.0; m41 = 0.0;
     m12 = 0.0; m22 = 1.0; m32 = 0.0; m42 = 0.0;
     m13 = 0.0; m23 = 0.0; m33 = 1.0; m43 = 0.0;
     m14 = x;   m24 = y;   m34 = z;   m44 = 1.0;
+    // clang-format on
     return *this;
 }
 
@@ -174,8 +186,10 @@ LinearMapR4& LinearMapR4::SetPerspective(double fovy, double aspect, double zNea
                                          ClipDepth depth)
 {
     const double t = linear_libm::tan(fovy * 0.5);
+    // clang-format off
     m11 = 1.0 / (aspect * t); m12 = 0.0;      m13 = 0.0; m14 = 0.0;
     m21 = 0.0;                m22 = 1.0 / t;  m23 = 0.0; m24 = 0.0;
+    // clang-format on
     setPerspectiveDepth(*this, zNear, zFar, depth);
     return *this;
 }
@@ -186,14 +200,15 @@ LinearMapR4& LinearMapR4::SetFrustum(double left, double right, double bottom, d
     const double sx = 1.0 / (right - left);
     const double sy = 1.0 / (top - bottom);
     const double n2 = 2.0 * zNear;
+    // clang-format off
     m11 = n2 * sx; m12 = 0.0;     m13 = (right + left) * sx; m14 = 0.0;
     m21 = 0.0;     m22 = n2 * sy; m23 = (top + bottom) * sy; m24 = 0.0;
+    // clang-format on
     setPerspectiveDepth(*this, zNear, zFar, depth);
     return *this;
 }
 
-LinearMapR4& LinearMapR4::SetLookAt(const VectorR3& eye, const VectorR3& center,
-                                    const VectorR3& up)
+LinearMapR4& LinearMapR4::SetLookAt(const VectorR3& eye, const VectorR3& center, const VectorR3& up)
 {
     VectorR3 f = center;
     f -= eye;
@@ -203,30 +218,36 @@ LinearMapR4& LinearMapR4::SetLookAt(const VectorR3& eye, const VectorR3& center,
     s.Normalize();
     VectorR3 u = s;
     u *= f;
+    // clang-format off
     m11 = s.x;  m12 = s.y;  m13 = s.z;  m14 = -(s ^ eye);
     m21 = u.x;  m22 = u.y;  m23 = u.z;  m24 = -(u ^ eye);
     m31 = -f.x; m32 = -f.y; m33 = -f.z; m34 = f ^ eye;
     m41 = 0.0;  m42 = 0.0;  m43 = 0.0;  m44 = 1.0;
+    // clang-format on
     return *this;
 }
 
 void Matrix4x4::Transpose()
 {
     double t;
+    // clang-format off
     t = m21; m21 = m12; m12 = t;
     t = m31; m31 = m13; m13 = t;
     t = m41; m41 = m14; m14 = t;
     t = m32; m32 = m23; m23 = t;
     t = m42; m42 = m24; m24 = t;
     t = m43; m43 = m34; m34 = t;
+    // clang-format on
 }
 
 LinearMapR4& LinearMapR4::operator*=(double s)
 {
+    // clang-format off
     m11 *= s; m21 *= s; m31 *= s; m41 *= s;
     m12 *= s; m22 *= s; m32 *= s; m42 *= s;
     m13 *= s; m23 *= s; m33 *= s; m43 *= s;
     m14 *= s; m24 *= s; m34 *= s; m44 *= s;
+    // clang-format on
     return *this;
 }
 
@@ -280,10 +301,12 @@ LINEAR_LANE_CLONES void multiplyInPlace(LinearMapR4& A, const LinearMapR4& B)
     const ProductColumn c2(a12, a34, B.m12, B.m22, B.m32, B.m42);
     const ProductColumn c3(a12, a34, B.m13, B.m23, B.m33, B.m43);
     const ProductColumn c4(a12, a34, B.m14, B.m24, B.m34, B.m44);
+    // clang-format off
     A.Set(c1.rows12[0], c1.rows12[1], c1.rows34[0], c1.rows34[1],
           c2.rows12[0], c2.rows12[1], c2.rows34[0], c2.rows34[1],
           c3.rows12[0], c3.rows12[1], c3.rows34[0], c3.rows34[1],
           c4.rows12[0], c4.rows12[1], c4.rows34[0], c4.rows34[1]);
+    // clang-format on
 }
 
 } // namespace
@@ -304,19 +327,23 @@ LinearMapR4 linear_exact::compiledProduct(const LinearMapR4& A, const LinearMapR
 
 LinearMapR4& LinearMapR4::operator+=(const LinearMapR4& B)
 {
+    // clang-format off
     m11 += B.m11; m21 += B.m21; m31 += B.m31; m41 += B.m41;
     m12 += B.m12; m22 += B.m22; m32 += B.m32; m42 += B.m42;
     m13 += B.m13; m23 += B.m23; m33 += B.m33; m43 += B.m43;
     m14 += B.m14; m24 += B.m24; m34 += B.m34; m44 += B.m44;
+    // clang-format on
     return *this;
 }
 
 LinearMapR4& LinearMapR4::operator-=(const LinearMapR4& B)
 {
+    // clang-format off
     m11 -= B.m11; m21 -= B.m21; m31 -= B.m31; m41 -= B.m41;
     m12 -= B.m12; m22 -= B.m22; m32 -= B.m32; m42 -= B.m42;
     m13 -= B.m13; m23 -= B.m23; m33 -= B.m33; m43 -= B.m43;
     m14 -= B.m14; m24 -= B.m24; m34 -= B.m34; m44 -= B.m44;
+    // clang-format on
     return *this;
 }
 
@@ -405,8 +432,8 @@ VectorR4 LinearMapR4::Solve(const VectorR4& v) const
 
 LinearMapR4 operator-(const LinearMapR4& A)
 {
-    return LinearMapR4(-A.m11, -A.m21, -A.m31, -A.m41, -A.m12, -A.m22, -A.m32, -A.m42,
-                       -A.m13, -A.m23, -A.m33, -A.m43, -A.m14, -A.m24, -A.m34, -A.m44);
+    return LinearMapR4(-A.m11, -A.m21, -A.m31, -A.m41, -A.m12, -A.m22, -A.m32, -A.m42, -A.m13,
+                       -A.m23, -A.m33, -A.m43, -A.m14, -A.m24, -A.m34, -A.m44);
 }
 
 LinearMapR4 TensorProduct(const VectorR4& u, const VectorR4& v)
@@ -418,10 +445,12 @@ LinearMapR4 TensorProduct(const VectorR4& u, const VectorR4& v)
 
 void TensorProduct(const VectorR4& u, const VectorR4& v, LinearMapR4& M)
 {
+    // clang-format off
     M.Set(v.x * u.x, v.x * u.y, v.x * u.z, v.x * u.w,
           v.y * u.x, v.y * u.y, v.y * u.z, v.y * u.w,
           v.z * u.x, v.z * u.y, v.z * u.z, v.z * u.w,
           v.w * u.x, v.w * u.y, v.w * u.z, v.w * u.w);
+    // clang-format on
 }
 
 void TensorProduct(const VectorR4& u, LinearMapR4& M)
@@ -432,10 +461,12 @@ void TensorProduct(const VectorR4& u, LinearMapR4& M)
     const double yz = u.y * u.z;
     const double yw = u.y * u.w;
     const double zw = u.z * u.w;
+    // clang-format off
     M.Set(u.x * u.x, xy, xz, xw,
           xy, u.y * u.y, yz, yw,
           xz, yz, u.z * u.z, zw,
           xw, yw, zw, u.w * u.w);
+    // clang-format on
 }
 
 RotationMapR4::RotationMapR4()
@@ -514,7 +545,9 @@ void CompleteRotationColumns(int numGiven, RotationMapR4& rotmat)
         numGiven = 2;
     }
 
+    // clang-format off
     LINEARR4_ASSERT(rotmat.Column1().Norm() < 1.0001 && rotmat.Column1().Norm() > 0.9999 && rotmat.Column2().Norm() < 1.0001 && rotmat.Column2().Norm() > 0.9999 && (rotmat.Column1() ^ rotmat.Column2()) < 0.001 && (rotmat.Column1() ^ rotmat.Column2()) > -0.001, linear_report::kCompleteGivenColumns);
+    // clang-format on
 
     const double x1 = rotmat.m11, y1 = rotmat.m21, z1 = rotmat.m31, w1 = rotmat.m41;
     const double x2 = rotmat.m12, y2 = rotmat.m22, z2 = rotmat.m32, w2 = rotmat.m42;
@@ -544,12 +577,16 @@ void CompleteRotationColumns(int numGiven, RotationMapR4& rotmat)
 
     const double x3 = rotmat.m13, y3 = rotmat.m23, z3 = rotmat.m33, w3 = rotmat.m43;
     // The perpendicular to columns 1 to 3 that makes the determinant positive.
+    // clang-format off
     rotmat.SetColumn4(((-y3) * p34 + z3 * p24) - w3 * p23,
                       (x3 * p34 - z3 * p14) + w3 * p13,
                       ((-x3) * p24 + y3 * p14) - w3 * p12,
                       (x3 * p23 - y3 * p13) + z3 * p12);
+    // clang-format on
 
+    // clang-format off
     LINEARR4_ASSERT(0.99 < (((LinearMapR4)rotmat)).Determinant() && (((LinearMapR4)rotmat)).Determinant() < 1.01, linear_report::kCompleteDeterminant);
+    // clang-format on
 }
 
 void CompleteRotation(const VectorR4& u1, RotationMapR4& rotmat)
