@@ -2,7 +2,9 @@
 # Builds the benchmark of the library's own elementary functions against the
 # C library's (bench/bench_portable_math.cpp), runs it pinned to one core and
 # prints a Markdown table of the medians of several repetitions, in
-# nanoseconds per call, and the ratio of the two.
+# nanoseconds per call, and the ratio of the two. The repetitions of all rows
+# run in random order, so that a change in the load of the machine falls on
+# both columns alike.
 #
 #   scripts/run-math-benchmarks.sh            # g++, -O2
 #   CXX=clang++-14 scripts/run-math-benchmarks.sh -O3 -march=native
@@ -33,24 +35,32 @@ echo "Machine: $(lscpu | sed -n 's/^Model name: *//p' | head -n 1), $(nproc) cor
 echo
 echo "| function | inputs | portable (ns) | glibc (ns) | ratio |"
 echo "|---|---|---:|---:|---:|"
-# Rows come in pairs named function/portable/inputs and function/glibc/inputs;
-# the names are quoted in the CSV (they hold commas), the seconds per call are
-# its last column.
-"${PIN[@]}" "$dir/bench/varnolo_bench_portable_math" --benchmark_format=csv \
+# Rows are named function/portable/inputs and function/glibc/inputs; the
+# list of rows gives the table's order (the runs come in random order). In the
+# CSV the names are quoted (they hold commas) and the seconds per call are the
+# last column.
+bench=$dir/bench/varnolo_bench_portable_math
+"${PIN[@]}" "$bench" --benchmark_format=csv \
     --benchmark_repetitions="${REPETITIONS:-9}" --benchmark_report_aggregates_only=true \
-    --benchmark_min_time="${MIN_TIME:-0.2}" 2>/dev/null |
+    --benchmark_enable_random_interleaving=true --benchmark_min_time="${MIN_TIME:-0.2}" \
+    2>/dev/null |
     awk -F, '
+        FNR == NR { order[++rows] = $0; next }
         /_median",/ {
             match($0, /^"[^"]*"/)
             name = substr($0, 2, RLENGTH - 2)
             sub(/_median$/, "", name)
-            seconds = $NF
-            split(name, part, "/")
-            inputs = substr(name, length(part[1]) + length(part[2]) + 3)
-            if (part[2] == "portable") {
-                portable = seconds
-            } else {
-                printf "| `%s` | %s | %.1f | %.1f | %.2f |\n", part[1], inputs,
-                       portable * 1e9, seconds * 1e9, portable / seconds
+            seconds[name] = $NF
+        }
+        END {
+            for (i = 1; i <= rows; ++i) {
+                split(order[i], part, "/")
+                if (part[2] != "portable")
+                    continue
+                inputs = substr(order[i], length(part[1]) + length(part[2]) + 3)
+                ours = seconds[order[i]]
+                theirs = seconds[part[1] "/glibc/" inputs]
+                printf "| `%s` | %s | %.1f | %.1f | %.2f |\n", part[1], inputs, ours * 1e9,
+                       theirs * 1e9, ours / theirs
             }
-        }'
+        }' <("$bench" --benchmark_list_tests) -
