@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -235,9 +236,10 @@ struct Row {
     std::function<void()> copy; // moves the batch's bytes and nothing else
 };
 
-std::vector<Row>& rows()
+// A deque, so that the reference addRow returns stays valid as rows are added.
+std::deque<Row>& rows()
 {
-    static std::vector<Row> all;
+    static std::deque<Row> all;
     return all;
 }
 
