@@ -7,6 +7,7 @@
 //   varnolo_bench_loops            the tables (Markdown), medians of 15 repetitions
 //   varnolo_bench_loops --check    each loop once; the three libraries must agree
 
+#include "bench_random.h"
 #include "linear_batch.h"
 #include "linearr3.h"
 #include "linearr4.h"
@@ -43,23 +44,7 @@ constexpr int kRepetitions = 15;
 constexpr int kLibraries = 3;
 const char* const kLibraryNames[kLibraries] = {"Varnolo", "GLM", "Eigen"};
 
-// splitmix64, uniform in [-1, 1): the same inputs on every machine.
-class Random {
-public:
-    explicit Random(std::uint64_t seed) : state_(seed) {}
-    double next()
-    {
-        state_ += 0x9E3779B97F4A7C15ull;
-        std::uint64_t z = state_;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        z ^= z >> 31;
-        return static_cast<double>(z >> 11) * 0x1.0p-52 - 1.0;
-    }
-
-private:
-    std::uint64_t state_;
-};
+using bench::Random;
 
 // The inputs as plain doubles; matrices column by column, affine maps as the
 // 3x4 matrix column by column. Matrices get n added to the diagonal, so

@@ -1,14 +1,14 @@
 // Special and hand-checkable values of the library's own exp, log and atan2,
 // compared bit for bit (the sign of zero counts; any NaN matches NaN).
 
+#include "value_table.h"
+
 #include <portable_math.h>
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -18,27 +18,6 @@ constexpr double kPi = 0x1.921fb54442d18p+1;
 constexpr double kHalfPi = 0x1.921fb54442d18p+0;
 constexpr double kQuarterPi = 0x1.921fb54442d18p-1;
 constexpr double kThreeQuarterPi = 0x1.2d97c7f3321d2p+1;
-
-std::uint64_t bitsOf(double x)
-{
-    std::uint64_t u;
-    std::memcpy(&u, &x, sizeof u);
-    return u;
-}
-
-::testing::AssertionResult same(double got, double want)
-{
-    if (std::isnan(want) ? std::isnan(got) : bitsOf(got) == bitsOf(want)) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "got " << std::hexfloat << got << ", want " << want;
-}
-
-struct One {
-    double x;
-    double want;
-    const char* why;
-};
 
 TEST(PortableExp, Table)
 {

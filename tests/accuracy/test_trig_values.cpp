@@ -1,14 +1,14 @@
 // Special and hand-checkable values of the library's own sin, cos and tan,
 // compared bit for bit (the sign of zero counts; any NaN matches NaN).
 
+#include "value_table.h"
+
 #include <portable_math.h>
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -24,27 +24,6 @@ constexpr double kPiLow = 0x1.1a62633145c07p-53;
 // The double nearest to a multiple of pi/2: 6381956970095103 * 2^797, about 2^-61
 // from it.
 constexpr double kClosest = 0x1.6ac5b262ca1ffp+849;
-
-std::uint64_t bitsOf(double x)
-{
-    std::uint64_t u;
-    std::memcpy(&u, &x, sizeof u);
-    return u;
-}
-
-::testing::AssertionResult same(double got, double want)
-{
-    if (std::isnan(want) ? std::isnan(got) : bitsOf(got) == bitsOf(want)) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "got " << std::hexfloat << got << ", want " << want;
-}
-
-struct One {
-    double x;
-    double want;
-    const char* why;
-};
 
 void expectAll(double (*f)(double), const char* name, const One* cases, std::size_t n)
 {
