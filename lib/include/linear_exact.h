@@ -11,15 +11,17 @@
 // Where the target has no fused instruction (x86 without FMA or FMA4) no
 // compiler can fuse anything, so product is the plain product.
 //
-// Elsewhere product(a, b) is (a·b)·unity, where unity is 1.0 read from the
-// compiled library, a value the including program's compiler cannot know.
-// The product a·b feeds only that multiply, so it is rounded on its own;
-// the multiply by unity may be fused into the sum that follows, but
-// t·1 + c rounded once is t + c rounded once, bit for bit, so fusing it
-// changes nothing. Unlike an asm statement on each product, this leaves the
-// code open to the vectoriser: a loop around it is vectorised as any other.
-// It costs one multiply per product where the compiler does not fuse, and
-// nothing where it does.
+// Elsewhere product(a, b) is a·b + negativeZero, where negativeZero is -0.0
+// read from the compiled library, a value the including program's compiler
+// cannot know. The product a·b feeds only that sum, so it is either rounded
+// on its own and then added to -0, which gives it back unchanged whatever its
+// value (+0 stays +0 in round-to-nearest), or fused into it, and a·b - 0
+// rounded once is a·b rounded: the same bits either way. Its result is a sum,
+// which no compiler fuses into the sum that follows. Unlike an asm statement
+// on each product, this leaves the code open to the vectoriser: a loop around
+// it is vectorised as any other. Where the compiler fuses it costs nothing
+// (the fused instruction replaces the multiply), elsewhere one add per
+// product.
 //
 // Two builds of the including program cannot keep the bits, and say so here:
 // - x87 arithmetic (i386 without SSE2 maths) keeps intermediates in 80 bits
@@ -53,14 +55,14 @@ namespace linear_exact {
 #endif
 
 #if !LINEAR_EXACT_PLAIN_PRODUCTS
-// Exactly 1.0; defined in the library so that no including program sees its value.
-extern const double unity;
+// Exactly -0.0; defined in the library so that no including program sees its value.
+extern const double negativeZero;
 #endif
 
 // Opens an inline function that sums products. clang fuses a multiply into
 // the add that follows only where both come from a region that allows it;
-// in such a region the one fusion it can make of product's result is the
-// multiply by unity, which is exact, and it saves an instruction per
+// in such a region the one fusion it can make of product's multiply is into
+// the add of negativeZero, which is exact, and it saves an instruction per
 // product. g++ fuses across functions anyway (and has no such pragma). The
 // library's own objects are built without it and hold no fused instruction.
 #if defined(__clang__) && !LINEAR_EXACT_PLAIN_PRODUCTS && !defined(LINEAR_EXACT_LIBRARY_OBJECTS)
@@ -86,7 +88,7 @@ inline double product(double a, double b)
 #if LINEAR_EXACT_PLAIN_PRODUCTS
     return a * b;
 #else
-    return (a * b) * unity;
+    return a * b + negativeZero;
 #endif
 }
 
