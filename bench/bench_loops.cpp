@@ -218,7 +218,10 @@ struct Row {
     std::function<Values()> values[kLibraries];
     bool batch = false;
     Cost cost{};
-    std::function<void()> copy; // moves the batch's bytes and nothing else
+    // The batch's input and output, whose bytes the floor's copies move.
+    const void* copyIn = nullptr;
+    void* copyOut = nullptr;
+    std::size_t copyBytes = 0;
 };
 
 // A deque, so that the reference addRow returns stays valid as rows are added.
@@ -651,6 +654,13 @@ void registerRows(VarnoloData& v, GlmData& g, EigenData& e)
     };
 }
 
+template <class T> void copies(Row& row, const std::vector<T>& in, std::vector<T>& out)
+{
+    row.copyIn = in.data();
+    row.copyOut = out.data();
+    row.copyBytes = in.size() * sizeof(T);
+}
+
 void registerBatchRows(VarnoloData& v, GlmData& g, EigenData& e)
 {
     const std::size_t n = kItems;
@@ -669,7 +679,7 @@ void registerBatchRows(VarnoloData& v, GlmData& g, EigenData& e)
         });
     mat4.batch = true;
     mat4.cost = Cost{16, 12, 0, 0, 64};
-    mat4.copy = [&] { std::memcpy(v.vec4Out.data(), v.vec4.data(), n * sizeof(VectorR4)); };
+    copies(mat4, v.vec4, v.vec4Out);
 
     Row& points = addRow(
         "affine map applied to an array of points", v.vec3Out, g.vec3Out, e.vec3Out,
@@ -686,7 +696,7 @@ void registerBatchRows(VarnoloData& v, GlmData& g, EigenData& e)
         });
     points.batch = true;
     points.cost = Cost{9, 9, 0, 0, 48};
-    points.copy = [&] { std::memcpy(v.vec3Out.data(), v.vec3A.data(), n * sizeof(VectorR3)); };
+    copies(points, v.vec3A, v.vec3Out);
 
     Row& directions = addRow(
         "affine map applied to an array of directions", v.vec3Out, g.vec3Out, e.vec3Out,
@@ -703,7 +713,7 @@ void registerBatchRows(VarnoloData& v, GlmData& g, EigenData& e)
         });
     directions.batch = true;
     directions.cost = Cost{9, 6, 0, 0, 48};
-    directions.copy = points.copy;
+    copies(directions, v.vec3A, v.vec3Out);
 
     Row& mat3 = addRow(
         "3x3 map applied to an array of 3D vectors", v.vec3Out, g.vec3Out, e.vec3Out,
@@ -719,7 +729,7 @@ void registerBatchRows(VarnoloData& v, GlmData& g, EigenData& e)
         });
     mat3.batch = true;
     mat3.cost = Cost{9, 6, 0, 0, 48};
-    mat3.copy = points.copy;
+    copies(mat3, v.vec3A, v.vec3Out);
 
     Row& normalise = addRow(
         "normalising an array of 3D vectors", v.vec3Out, g.vec3Out, e.vec3Out,
@@ -734,7 +744,7 @@ void registerBatchRows(VarnoloData& v, GlmData& g, EigenData& e)
         });
     normalise.batch = true;
     normalise.cost = Cost{6, 2, 1, 1, 48};
-    normalise.copy = points.copy;
+    copies(normalise, v.vec3A, v.vec3Out);
 }
 
 double nowNs()
@@ -844,18 +854,18 @@ BENCH_RATE_KERNELS(Avx512, __attribute__((noinline, target("avx512f"))), __m512d
 volatile double gOne = 1.0;
 volatile double gZero = 0.0;
 
-// The best of fifteen runs: the rate the machine can reach.
+// The median of fifteen runs, as the times the floor is set against.
 template <class Kernel> double perNs(int lanes, double operationsPerStep, Kernel kernel)
 {
     const long steps = 100000;
-    double best = 0.0;
+    std::vector<double> rates;
     for (int k = 0; k < kRepetitions; ++k) {
         const double start = nowNs();
         volatile double sink = kernel(steps);
         (void)sink;
-        best = std::max(best, lanes * operationsPerStep * steps / (nowNs() - start));
+        rates.push_back(lanes * operationsPerStep * steps / (nowNs() - start));
     }
-    return best;
+    return median(rates);
 }
 
 Rates measureRates()
@@ -887,15 +897,56 @@ Rates measureRates()
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+
+// Copies bytes through the widest vector registers the processor has, one
+// load and one store per register, as a batch form moves its elements. The
+// empty asm keeps each register a register, so that the compiler neither
+// turns the loop into a call of memcpy nor merges its steps. memcpy is
+// faster still here (its `rep movsb` moves whole cache lines without
+// passing them through registers), which no loop that computes can do.
+#define BENCH_COPY_LOOP(name, attributes, bytesPerVector)                                          \
+    attributes void name(const char* in, char* out, std::size_t bytes)                             \
+    {                                                                                              \
+        typedef double Vec __attribute__((vector_size(bytesPerVector)));                           \
+        std::size_t k = 0;                                                                         \
+        for (; k + sizeof(Vec) <= bytes; k += sizeof(Vec)) {                                       \
+            Vec v;                                                                                 \
+            std::memcpy(&v, in + k, sizeof v);                                                     \
+            __asm__("" : "+x"(v));                                                                 \
+            std::memcpy(out + k, &v, sizeof v);                                                    \
+        }                                                                                          \
+        std::memcpy(out + k, in + k, bytes - k);                                                   \
+    }
+
+BENCH_COPY_LOOP(copyLoopAvx512, __attribute__((noinline, target("avx512f"))), 64)
+BENCH_COPY_LOOP(copyLoopAvx2, __attribute__((noinline, target("avx2"))), 32)
+BENCH_COPY_LOOP(copyLoopSse2, __attribute__((noinline)), 16)
+
+void copyLoop(const void* in, void* out, std::size_t bytes)
+{
+    static const auto kernel = __builtin_cpu_supports("avx512f") ? copyLoopAvx512
+                               : __builtin_cpu_supports("avx2")  ? copyLoopAvx2
+                                                                 : copyLoopSse2;
+    kernel(static_cast<const char*>(in), static_cast<char*>(out), bytes);
+}
+#else
+// Elsewhere memcpy stands for the loop.
+void copyLoop(const void* in, void* out, std::size_t bytes)
+{
+    std::memcpy(out, in, bytes);
+}
+#endif
+
 // The least time per item: the arithmetic at the measured rates (square
 // roots and divides share one unit, multiplies and adds the others), or
-// moving the bytes as fast as memcpy moves them, whichever takes longer.
+// moving the bytes as fast as the copy loop moves them, whichever takes longer.
 struct Floor {
     double ns;
     bool memoryBound;
 };
 
-Floor floorOf(const Row& row, const Rates& rates, double copyNs)
+Floor floorOf(const Row& row, const Rates& rates, double copyNsPerItem)
 {
     const Cost& c = row.cost;
     double arithmetic = 0.0;
@@ -903,7 +954,7 @@ Floor floorOf(const Row& row, const Rates& rates, double copyNs)
         arithmetic = std::max((c.multiplies + c.adds) / rates.mulAddsPerNs,
                               c.roots / rates.rootsPerNs + c.divides / rates.dividesPerNs);
     }
-    const double memory = copyNs / kItems;
+    const double memory = copyNsPerItem;
     return Floor{std::max(arithmetic, memory), memory >= arithmetic};
 }
 
@@ -948,29 +999,43 @@ int check()
     return failures == 0 ? 0 : 1;
 }
 
+// The time of one of the four loops a batch row runs in each repetition:
+// the three libraries' and the copy loop of its bytes, with memcpy of them
+// after.
+double timeTurn(const Row& row, int turn, int calls)
+{
+    if (turn < kLibraries) {
+        return timeNs(row.run[turn], calls) / kItems;
+    }
+    return timeNs([&row] { copyLoop(row.copyIn, row.copyOut, row.copyBytes); }, calls) / kItems;
+}
+
 void report()
 {
     const Rates rates = measureRates();
     std::vector<double> ns[kLibraries];
-    std::vector<double> copyNs;
+    std::vector<double> copyLoopNs, memcpyNs;
     for (Row& row : rows()) {
         const int calls = callsFor(row.run[0]);
-        std::vector<double> samples[kLibraries];
-        std::vector<double> copies;
+        const int turns = row.batch ? kLibraries + 1 : kLibraries;
+        std::vector<double> samples[kLibraries + 1];
+        std::vector<double> memcpys;
         for (int rep = 0; rep < kRepetitions; ++rep) {
-            for (int turn = 0; turn < kLibraries; ++turn) {
-                const int lib = (rep + turn) % kLibraries;
-                samples[lib].push_back(timeNs(row.run[lib], calls) / kItems);
+            for (int turn = 0; turn < turns; ++turn) {
+                const int which = (rep + turn) % turns;
+                samples[which].push_back(timeTurn(row, which, calls));
             }
-            if (row.copy) {
-                copies.push_back(timeNs(row.copy, calls));
+            if (row.batch) {
+                memcpys.push_back(
+                    timeNs([&row] { std::memcpy(row.copyOut, row.copyIn, row.copyBytes); }, calls) /
+                    kItems);
             }
         }
         for (int lib = 0; lib < kLibraries; ++lib) {
             ns[lib].push_back(median(samples[lib]));
         }
-        // The floor is what the machine can do: the fastest of the copies.
-        copyNs.push_back(copies.empty() ? 0.0 : *std::min_element(copies.begin(), copies.end()));
+        copyLoopNs.push_back(row.batch ? median(samples[kLibraries]) : 0.0);
+        memcpyNs.push_back(row.batch ? median(memcpys) : 0.0);
     }
 
     std::printf("(ns per item, median of %d repetitions over arrays of %zu)\n\n", kRepetitions,
@@ -986,22 +1051,24 @@ void report()
                     ns[1][r], ns[2][r], ns[0][r] / best);
     }
 
-    std::printf(
-        "\nBatch forms against the peers' loops, and the floor: the larger of the "
-        "arithmetic at the best rates measured here in %s vectors (%.1f multiplies or adds, "
-        "%.2f square roots, %.2f divides per ns) and the fastest of the repetitions' "
-        "memcpy of the batch's input to its output.\n\n",
-        rates.width, rates.mulAddsPerNs, rates.rootsPerNs, rates.dividesPerNs);
+    std::printf("\nBatch forms against the peers' loops, and the floor: the larger of the "
+                "arithmetic at the rates measured here in %s vectors (%.1f multiplies or adds, "
+                "%.2f square roots, %.2f divides per ns) and a loop that copies the batch's input "
+                "to its output through the same vector registers, timed in turn with the three "
+                "loops (medians of %d repetitions, as the times). memcpy of the same bytes for "
+                "comparison.\n\n",
+                rates.width, rates.mulAddsPerNs, rates.rootsPerNs, rates.dividesPerNs,
+                kRepetitions);
     std::printf("| batch | Varnolo | GLM | Eigen | Varnolo / faster peer | floor | bound by | "
-                "Varnolo / floor |\n");
-    std::printf("| --- | ---: | ---: | ---: | ---: | ---: | --- | ---: |\n");
+                "Varnolo / floor | memcpy | Varnolo / memcpy |\n");
+    std::printf("| --- | ---: | ---: | ---: | ---: | ---: | --- | ---: | ---: | ---: |\n");
     for (std::size_t r = 0; r < rows().size(); ++r) {
         const Row& row = rows()[r];
         if (!row.batch) {
             continue;
         }
         const double best = std::min(ns[1][r], ns[2][r]);
-        const Floor f = floorOf(row, rates, copyNs[r]);
+        const Floor f = floorOf(row, rates, copyLoopNs[r]);
         char bound[160];
         if (f.memoryBound) {
             std::snprintf(bound, sizeof bound, "memory: %.0f bytes", row.cost.bytes);
@@ -1012,8 +1079,9 @@ void report()
             std::snprintf(bound, sizeof bound, "arithmetic: %.0f multiplies, %.0f adds",
                           row.cost.multiplies, row.cost.adds);
         }
-        std::printf("| %s | %.2f | %.2f | %.2f | %.2f | %.2f | %s | %.2f |\n", row.title.c_str(),
-                    ns[0][r], ns[1][r], ns[2][r], ns[0][r] / best, f.ns, bound, ns[0][r] / f.ns);
+        std::printf("| %s | %.2f | %.2f | %.2f | %.2f | %.2f | %s | %.2f | %.2f | %.2f |\n",
+                    row.title.c_str(), ns[0][r], ns[1][r], ns[2][r], ns[0][r] / best, f.ns, bound,
+                    ns[0][r] / f.ns, memcpyNs[r], ns[0][r] / memcpyNs[r]);
     }
 }
 
