@@ -18,7 +18,9 @@ TEST_PACKAGES=(git libgtest-dev libgmock-dev libx11-dev libxtst-dev dpkg-dev fil
                # memcheck of the demo, and the fuzzing runtime
                valgrind libclang-rt-14-dev
                # the accuracy check of the library's own elementary functions
-               libmpfr-dev)
+               libmpfr-dev
+               # the loop benchmark's instruction counter
+               python3)
 
 # The options of the test builds, given on every configuration: the run
 # command configures build/default without tests, and whatever it (or anyone)
