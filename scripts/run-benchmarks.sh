@@ -2,7 +2,8 @@
 # Builds the loop benchmark of the library against GLM and Eigen (all three
 # with the same flags), checks that the three compute the same results, runs
 # it and prints its Markdown tables: nanoseconds per item, the ratio of the
-# library to the faster peer, and for the batch forms the machine's floor.
+# library to the faster peer, and for the batch forms the machine's floor;
+# then the instructions of each library's loop in that build.
 #
 #   scripts/run-benchmarks.sh                          # four builds: g++ and
 #                                                      # clang++-14, -O2 and
@@ -17,7 +18,7 @@ cd "$(dirname "$0")/.."
 . scripts/lib.sh
 
 BENCH_PACKAGES=(build-essential cmake ninja-build clang-14 libbenchmark-dev libglm-dev
-                libeigen3-dev)
+                libeigen3-dev python3)
 install_missing_packages "${BENCH_PACKAGES[@]}"
 
 BUILD_ROOT="${BUILD_ROOT:-build/bench}"
@@ -44,6 +45,12 @@ run_build() {
     echo
     echo "Machine: $CPU, $(nproc) cores; $(date -u '+%Y-%m-%d %H:%M UTC')"
     "${PIN[@]}" "$dir/bench/varnolo_bench_loops"
+    echo
+    echo "Instructions of each loop in this build (scripts/loop-instructions.py):"
+    echo
+    echo '```'
+    scripts/loop-instructions.py "$dir/bench/varnolo_bench_loops"
+    echo '```'
     echo
 }
 
