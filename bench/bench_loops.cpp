@@ -11,9 +11,11 @@
 #include "linear_batch.h"
 #include "linearr3.h"
 #include "linearr4.h"
+#include "quaternion.h"
 
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/glm.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -46,12 +48,22 @@ const char* const kLibraryNames[kLibraries] = {"Varnolo", "GLM", "Eigen"};
 
 using bench::Random;
 
+// The arguments of a perspective map, in the same struct for all three.
+struct Perspective {
+    double fovy, aspect, zNear, zFar;
+};
+
 // The inputs as plain doubles; matrices column by column, affine maps as the
 // 3x4 matrix column by column. Matrices get n added to the diagonal, so
 // inverses and solves stay finite.
 struct Inputs {
     std::vector<double> mat4A, mat4B, mat3A, mat3B, affineA, affineB;
     std::vector<double> vec4, vec3A, vec3B, axis, angle, fromUnit, toUnit;
+    // Unit quaternions (w, x, y, z), slerp parameters in [0, 1), rotation
+    // maps column by column, the parameters of perspective maps, and eyes
+    // (at distance 5 to 15 from the origin) looking at points near it.
+    std::vector<double> quatA, quatB, t, rotation, eye;
+    std::vector<Perspective> perspective;
 };
 
 void appendMatrix(Random& random, std::vector<double>& out, int n)
@@ -75,6 +87,44 @@ void unitVector(Random& random, double (&v)[3])
     const double norm = std::sqrt(normSq);
     for (double& c : v) {
         c /= norm;
+    }
+}
+
+void unitQuaternion(Random& random, std::vector<double>& out)
+{
+    double q[4], normSq;
+    do {
+        for (double& c : q) {
+            c = random.next();
+        }
+        normSq = ((q[0] * q[0] + q[1] * q[1]) + q[2] * q[2]) + q[3] * q[3];
+    } while (normSq < 0.01 || normSq > 1.0);
+    for (double c : q) {
+        out.push_back(c / std::sqrt(normSq));
+    }
+}
+
+// From a generator of their own, so that the inputs of the other rows stay
+// what they were.
+void appendEverydayInputs(Inputs& in)
+{
+    Random random(20261225);
+    for (std::size_t i = 0; i < kItems; ++i) {
+        unitQuaternion(random, in.quatA);
+        unitQuaternion(random, in.quatB);
+        in.t.push_back(0.5 * (random.next() + 1.0));
+        double u[3];
+        unitVector(random, u);
+        const RotationMapR3 r = RotationAxisAngle(3.0 * random.next(), VectorR3(u[0], u[1], u[2]));
+        in.rotation.insert(in.rotation.end(), &r.m11, &r.m11 + 9);
+        in.perspective.push_back(Perspective{1.0 + 0.5 * random.next(), 1.5 + 0.5 * random.next(),
+                                             0.5 + 0.4 * random.next(),
+                                             100.0 + 50.0 * random.next()});
+        unitVector(random, u);
+        const double distance = 10.0 + 5.0 * random.next();
+        for (double c : u) {
+            in.eye.push_back(distance * c);
+        }
     }
 }
 
@@ -114,6 +164,7 @@ Inputs makeInputs()
         in.fromUnit.insert(in.fromUnit.end(), from, from + 3);
         in.toUnit.insert(in.toUnit.end(), to, to + 3);
     }
+    appendEverydayInputs(in);
     return in;
 }
 
@@ -139,6 +190,15 @@ __attribute__((noinline)) void loop2(const InA* a, const InB* b, Out* out, std::
 {
     for (std::size_t k = 0; k < n; ++k) {
         out[k] = op(a[k], b[k]);
+    }
+}
+
+template <class InA, class InB, class InC, class Out, class Op>
+__attribute__((noinline)) void loop3(const InA* a, const InB* b, const InC* c, Out* out,
+                                     std::size_t n, Op op)
+{
+    for (std::size_t k = 0; k < n; ++k) {
+        out[k] = op(a[k], b[k], c[k]);
     }
 }
 
@@ -197,6 +257,19 @@ void put(Values& r, const Eigen::Affine3d& a)
 {
     put(r, a.matrix().topRows<3>());
 }
+// Quaternions as (w, x, y, z).
+void put(Values& r, const Quaternion& q)
+{
+    r.insert(r.end(), {q.w, q.x, q.y, q.z});
+}
+void put(Values& r, const glm::dquat& q)
+{
+    r.insert(r.end(), {q.w, q.x, q.y, q.z});
+}
+void put(Values& r, const Eigen::Quaterniond& q)
+{
+    r.insert(r.end(), {q.w(), q.x(), q.y(), q.z()});
+}
 
 template <class T> Values valuesOf(const std::vector<T>& out)
 {
@@ -225,6 +298,7 @@ struct Row {
 };
 
 // A deque, so that the reference addRow returns stays valid as rows are added.
+// A row Eigen has no operation for leaves its Eigen loop empty.
 std::deque<Row>& rows()
 {
     static std::deque<Row> all;
@@ -249,6 +323,20 @@ Row& addRow(const std::string& title, std::vector<OutV>& outV, std::vector<OutG>
     return rows().back();
 }
 
+// A row of an operation GLM has and Eigen has not.
+template <class OutV, class OutG>
+void addGlmRow(const std::string& title, std::vector<OutV>& outV, std::vector<OutG>& outG,
+               std::function<void()> v, std::function<void()> g)
+{
+    Row row;
+    row.title = title;
+    row.run[0] = std::move(v);
+    row.run[1] = std::move(g);
+    row.values[0] = [&outV] { return valuesOf(outV); };
+    row.values[1] = [&outG] { return valuesOf(outG); };
+    rows().push_back(std::move(row));
+}
+
 // Each library's inputs in its own types, and its outputs.
 struct VarnoloData {
     std::vector<LinearMapR4> mat4A, mat4B, mat4Out;
@@ -258,6 +346,10 @@ struct VarnoloData {
     std::vector<VectorR4> vec4, vec4Out;
     std::vector<VectorR3> vec3A, vec3B, axis, fromUnit, toUnit, vec3Out;
     std::vector<double> angle, scalarOut;
+    std::vector<Quaternion> quatA, quatB, quatOut;
+    std::vector<RotationMapR3> rotation;
+    std::vector<VectorR3> eye;
+    std::vector<double> t;
 };
 
 struct GlmData {
@@ -266,6 +358,10 @@ struct GlmData {
     std::vector<glm::dvec4> vec4, vec4Out;
     std::vector<glm::dvec3> vec3A, vec3B, axis, fromUnit, toUnit, vec3Out;
     std::vector<double> angle, scalarOut;
+    std::vector<glm::dquat> quatA, quatB, quatOut;
+    std::vector<glm::dmat3> rotation;
+    std::vector<glm::dvec3> eye;
+    std::vector<double> t;
 };
 
 struct EigenData {
@@ -275,6 +371,9 @@ struct EigenData {
     std::vector<Eigen::Vector4d> vec4, vec4Out;
     std::vector<Eigen::Vector3d> vec3A, vec3B, axis, fromUnit, toUnit, vec3Out;
     std::vector<double> angle, scalarOut;
+    std::vector<Eigen::Quaterniond> quatA, quatB, quatOut;
+    std::vector<Eigen::Matrix3d> rotation;
+    std::vector<double> t;
 };
 
 VectorR3 varnoloVec3(const std::vector<double>& d, std::size_t i)
@@ -309,8 +408,17 @@ VarnoloData makeVarnolo(const Inputs& in)
         d.axis.push_back(varnoloVec3(in.axis, i));
         d.fromUnit.push_back(varnoloVec3(in.fromUnit, i));
         d.toUnit.push_back(varnoloVec3(in.toUnit, i));
+        const double* qa = &in.quatA[4 * i];
+        const double* qb = &in.quatB[4 * i];
+        d.quatA.emplace_back(qa[0], qa[1], qa[2], qa[3]);
+        d.quatB.emplace_back(qb[0], qb[1], qb[2], qb[3]);
+        const double* r = &in.rotation[9 * i];
+        d.rotation.emplace_back(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]);
+        d.eye.push_back(varnoloVec3(in.eye, i));
     }
     d.angle = in.angle;
+    d.t = in.t;
+    d.quatOut.resize(kItems);
     d.mat4Out.resize(kItems);
     d.mat3Out.resize(kItems);
     d.rotationOut.resize(kItems);
@@ -355,8 +463,16 @@ GlmData makeGlm(const Inputs& in)
         d.axis.push_back(glmVec3(in.axis, i));
         d.fromUnit.push_back(glmVec3(in.fromUnit, i));
         d.toUnit.push_back(glmVec3(in.toUnit, i));
+        const double* qa = &in.quatA[4 * i];
+        const double* qb = &in.quatB[4 * i];
+        d.quatA.emplace_back(qa[0], qa[1], qa[2], qa[3]);
+        d.quatB.emplace_back(qb[0], qb[1], qb[2], qb[3]);
+        d.rotation.push_back(glm::make_mat3(&in.rotation[9 * i]));
+        d.eye.push_back(glmVec3(in.eye, i));
     }
     d.angle = in.angle;
+    d.t = in.t;
+    d.quatOut.resize(kItems);
     d.mat4Out.resize(kItems);
     d.affineOut.resize(kItems);
     d.mat3Out.resize(kItems);
@@ -395,8 +511,15 @@ EigenData makeEigen(const Inputs& in)
         d.axis.push_back(eigenVec3(in.axis, i));
         d.fromUnit.push_back(eigenVec3(in.fromUnit, i));
         d.toUnit.push_back(eigenVec3(in.toUnit, i));
+        const double* qa = &in.quatA[4 * i];
+        const double* qb = &in.quatB[4 * i];
+        d.quatA.emplace_back(qa[0], qa[1], qa[2], qa[3]);
+        d.quatB.emplace_back(qb[0], qb[1], qb[2], qb[3]);
+        d.rotation.push_back(Eigen::Map<const Eigen::Matrix3d>(&in.rotation[9 * i]));
     }
     d.angle = in.angle;
+    d.t = in.t;
+    d.quatOut.resize(kItems);
     d.mat4Out.resize(kItems);
     d.mat3Out.resize(kItems);
     d.affineOut.resize(kItems);
@@ -652,6 +775,185 @@ void registerRows(VarnoloData& v, GlmData& g, EigenData& e)
         }
         return r;
     };
+}
+
+// The everyday operations that GLM and Eigen have too.
+void registerEverydayRows(VarnoloData& v, GlmData& g, EigenData& e)
+{
+    const std::size_t n = kItems;
+
+    addRow(
+        "quaternion product", v.quatOut, g.quatOut, e.quatOut,
+        [&] {
+            loop2(v.quatA.data(), v.quatB.data(), v.quatOut.data(), n,
+                  [](const Quaternion& a, const Quaternion& b) { return a * b; });
+        },
+        [&] {
+            loop2(g.quatA.data(), g.quatB.data(), g.quatOut.data(), n,
+                  [](const glm::dquat& a, const glm::dquat& b) { return a * b; });
+        },
+        [&] {
+            loop2(e.quatA.data(), e.quatB.data(), e.quatOut.data(), n,
+                  [](const Eigen::Quaterniond& a,
+                     const Eigen::Quaterniond& b) -> Eigen::Quaterniond { return a * b; });
+        });
+
+    addRow(
+        "quaternion times a 3D vector", v.vec3Out, g.vec3Out, e.vec3Out,
+        [&] {
+            loop2(v.quatA.data(), v.vec3A.data(), v.vec3Out.data(), n,
+                  [](const Quaternion& q, const VectorR3& x) { return q * x; });
+        },
+        [&] {
+            loop2(g.quatA.data(), g.vec3A.data(), g.vec3Out.data(), n,
+                  [](const glm::dquat& q, const glm::dvec3& x) { return q * x; });
+        },
+        [&] {
+            loop2(e.quatA.data(), e.vec3A.data(), e.vec3Out.data(), n,
+                  [](const Eigen::Quaterniond& q, const Eigen::Vector3d& x) -> Eigen::Vector3d {
+                      return q * x;
+                  });
+        });
+
+    addRow(
+        "quaternion slerp", v.quatOut, g.quatOut, e.quatOut,
+        [&] {
+            loop3(
+                v.quatA.data(), v.quatB.data(), v.t.data(), v.quatOut.data(), n,
+                [](const Quaternion& a, const Quaternion& b, double t) { return Slerp(a, b, t); });
+        },
+        [&] {
+            loop3(g.quatA.data(), g.quatB.data(), g.t.data(), g.quatOut.data(), n,
+                  [](const glm::dquat& a, const glm::dquat& b, double t) {
+                      return glm::slerp(a, b, t);
+                  });
+        },
+        [&] {
+            loop3(e.quatA.data(), e.quatB.data(), e.t.data(), e.quatOut.data(), n,
+                  [](const Eigen::Quaterniond& a, const Eigen::Quaterniond& b,
+                     double t) -> Eigen::Quaterniond { return a.slerp(t, b); });
+        });
+
+    addRow(
+        "quaternion to rotation map", v.rotationOut, g.mat3Out, e.mat3Out,
+        [&] {
+            loop1(v.quatA.data(), v.rotationOut.data(), n,
+                  [](const Quaternion& q) { return q.ToRotationMap(); });
+        },
+        [&] {
+            loop1(g.quatA.data(), g.mat3Out.data(), n,
+                  [](const glm::dquat& q) { return glm::mat3_cast(q); });
+        },
+        [&] {
+            loop1(e.quatA.data(), e.mat3Out.data(), n,
+                  [](const Eigen::Quaterniond& q) -> Eigen::Matrix3d {
+                      return q.toRotationMatrix();
+                  });
+        });
+
+    Row& toQuaternion = addRow(
+        "rotation map to quaternion", v.quatOut, g.quatOut, e.quatOut,
+        [&] {
+            loop1(v.rotation.data(), v.quatOut.data(), n,
+                  [](const RotationMapR3& r) { return Quaternion(r); });
+        },
+        [&] {
+            loop1(g.rotation.data(), g.quatOut.data(), n,
+                  [](const glm::dmat3& r) { return glm::quat_cast(r); });
+        },
+        [&] {
+            loop1(e.rotation.data(), e.quatOut.data(), n,
+                  [](const Eigen::Matrix3d& r) { return Eigen::Quaterniond(r); });
+        });
+
+    addRow(
+        "transpose times a 3D vector", v.vec3Out, g.vec3Out, e.vec3Out,
+        [&] {
+            loop2(v.mat3A.data(), v.vec3A.data(), v.vec3Out.data(), n,
+                  [](const LinearMapR3& a, const VectorR3& x) { return TransposeTimes(a, x); });
+        },
+        [&] {
+            loop2(g.mat3A.data(), g.vec3A.data(), g.vec3Out.data(), n,
+                  [](const glm::dmat3& a, const glm::dvec3& x) { return x * a; });
+        },
+        [&] {
+            loop2(e.mat3A.data(), e.vec3A.data(), e.vec3Out.data(), n,
+                  [](const Eigen::Matrix3d& a, const Eigen::Vector3d& x) -> Eigen::Vector3d {
+                      return a.transpose() * x;
+                  });
+        });
+
+    addRow(
+        "normal matrix of an affine map", v.mat3Out, g.mat3Out, e.mat3Out,
+        [&] {
+            loop1(v.affineA.data(), v.mat3Out.data(), n,
+                  [](const AffineMapR3& a) { return a.NormalMatrix(); });
+        },
+        [&] {
+            loop1(g.affineA.data(), g.mat3Out.data(), n,
+                  [](const glm::dmat4& a) { return glm::inverseTranspose(glm::dmat3(a)); });
+        },
+        [&] {
+            loop1(e.affineA.data(), e.mat3Out.data(), n,
+                  [](const Eigen::Affine3d& a) -> Eigen::Matrix3d {
+                      return a.linear().inverse().transpose();
+                  });
+        });
+
+    // q and -q are the same rotation: compare with w >= 0, as the library gives it.
+    for (int lib = 1; lib < kLibraries; ++lib) {
+        const auto values = toQuaternion.values[lib];
+        toQuaternion.values[lib] = [values] {
+            Values r = values();
+            for (std::size_t k = 0; k < r.size(); k += 4) {
+                if (r[k] < 0.0) {
+                    for (std::size_t c = k; c < k + 4; ++c) {
+                        r[c] = -r[c];
+                    }
+                }
+            }
+            return r;
+        };
+    }
+}
+
+// The operations GLM has and Eigen has not: the projection and view maps.
+void registerGlmRows(VarnoloData& v, GlmData& g)
+{
+    const std::size_t n = kItems;
+    const std::vector<Perspective>& p = inputs().perspective;
+
+    addGlmRow(
+        "perspective map", v.mat4Out, g.mat4Out,
+        [&] {
+            loop1(p.data(), v.mat4Out.data(), n, [](const Perspective& q) {
+                LinearMapR4 m;
+                m.SetPerspective(q.fovy, q.aspect, q.zNear, q.zFar);
+                return m;
+            });
+        },
+        [&] {
+            loop1(p.data(), g.mat4Out.data(), n, [](const Perspective& q) {
+                return glm::perspective(q.fovy, q.aspect, q.zNear, q.zFar);
+            });
+        });
+
+    addGlmRow(
+        "look-at map", v.mat4Out, g.mat4Out,
+        [&] {
+            loop3(v.eye.data(), v.vec3A.data(), v.axis.data(), v.mat4Out.data(), n,
+                  [](const VectorR3& eye, const VectorR3& center, const VectorR3& up) {
+                      LinearMapR4 m;
+                      m.SetLookAt(eye, center, up);
+                      return m;
+                  });
+        },
+        [&] {
+            loop3(g.eye.data(), g.vec3A.data(), g.axis.data(), g.mat4Out.data(), n,
+                  [](const glm::dvec3& eye, const glm::dvec3& center, const glm::dvec3& up) {
+                      return glm::lookAt(eye, center, up);
+                  });
+        });
 }
 
 template <class T> void copies(Row& row, const std::vector<T>& in, std::vector<T>& out)
@@ -984,11 +1286,13 @@ int check()
     for (Row& row : rows()) {
         Values values[kLibraries];
         for (int lib = 0; lib < kLibraries; ++lib) {
-            row.run[lib]();
-            values[lib] = row.values[lib]();
+            if (row.run[lib]) {
+                row.run[lib]();
+                values[lib] = row.values[lib]();
+            }
         }
         for (int lib = 1; lib < kLibraries; ++lib) {
-            if (!agree(values[0], values[lib])) {
+            if (row.run[lib] && !agree(values[0], values[lib])) {
                 std::printf("%s: %s disagrees with Varnolo\n", row.title.c_str(),
                             kLibraryNames[lib]);
                 ++failures;
@@ -1010,6 +1314,16 @@ double timeTurn(const Row& row, int turn, int calls)
     return timeNs([&row] { copyLoop(row.copyIn, row.copyOut, row.copyBytes); }, calls) / kItems;
 }
 
+std::string cell(double ns)
+{
+    if (std::isnan(ns)) {
+        return "—";
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", ns);
+    return text;
+}
+
 void report()
 {
     const Rates rates = measureRates();
@@ -1017,12 +1331,22 @@ void report()
     std::vector<double> copyLoopNs, memcpyNs;
     for (Row& row : rows()) {
         const int calls = callsFor(row.run[0]);
-        const int turns = row.batch ? kLibraries + 1 : kLibraries;
+        // The loops this row has: the libraries', and the copy loop of a batch.
+        std::vector<int> present;
+        for (int lib = 0; lib < kLibraries; ++lib) {
+            if (row.run[lib]) {
+                present.push_back(lib);
+            }
+        }
+        if (row.batch) {
+            present.push_back(kLibraries);
+        }
+        const int turns = static_cast<int>(present.size());
         std::vector<double> samples[kLibraries + 1];
         std::vector<double> memcpys;
         for (int rep = 0; rep < kRepetitions; ++rep) {
             for (int turn = 0; turn < turns; ++turn) {
-                const int which = (rep + turn) % turns;
+                const int which = present[(rep + turn) % turns];
                 samples[which].push_back(timeTurn(row, which, calls));
             }
             if (row.batch) {
@@ -1032,7 +1356,7 @@ void report()
             }
         }
         for (int lib = 0; lib < kLibraries; ++lib) {
-            ns[lib].push_back(median(samples[lib]));
+            ns[lib].push_back(samples[lib].empty() ? NAN : median(samples[lib]));
         }
         copyLoopNs.push_back(row.batch ? median(samples[kLibraries]) : 0.0);
         memcpyNs.push_back(row.batch ? median(memcpys) : 0.0);
@@ -1046,9 +1370,10 @@ void report()
         if (rows()[r].batch) {
             continue;
         }
-        const double best = std::min(ns[1][r], ns[2][r]);
-        std::printf("| %s | %.2f | %.2f | %.2f | %.2f |\n", rows()[r].title.c_str(), ns[0][r],
-                    ns[1][r], ns[2][r], ns[0][r] / best);
+        // A peer without the operation shows a dash, and the other is the faster.
+        const double best = std::fmin(ns[1][r], ns[2][r]);
+        std::printf("| %s | %.2f | %s | %s | %.2f |\n", rows()[r].title.c_str(), ns[0][r],
+                    cell(ns[1][r]).c_str(), cell(ns[2][r]).c_str(), ns[0][r] / best);
     }
 
     std::printf("\nBatch forms against the peers' loops, and the floor: the larger of the "
@@ -1093,6 +1418,8 @@ int main(int argc, char** argv)
     GlmData g = makeGlm(inputs());
     EigenData e = makeEigen(inputs());
     registerRows(v, g, e);
+    registerEverydayRows(v, g, e);
+    registerGlmRows(v, g);
     registerBatchRows(v, g, e);
     if (argc > 1 && std::string(argv[1]) == "--check") {
         return check();

@@ -7,7 +7,7 @@
 script's directory.)
 
 For every row of bench/bench_loops.cpp and each library, the loop function
-(loop1/loop2 instantiated for that row's lambda) as objdump -d shows it:
+(loop1, loop2 or loop3 instantiated for that row's lambda) as objdump -d shows it:
 floating-point arithmetic instructions by kind and shuffles or broadcasts,
 grouped by register width (a vectorised body in zmm or ymm registers, scalar
 code for the remainder or for a loop not vectorised), and calls. A row
@@ -32,11 +32,17 @@ KINDS = (
 )
 
 
+# The functions that register rows, with the number of loops each row gives
+# (GLM's rows have no Eigen loop).
+REGISTERS = (("registerRows", 3), ("registerEverydayRows", 3), ("registerGlmRows", 2),
+             ("registerBatchRows", 3))
+
+
 def row_titles(source, function):
     """The titles of the rows a register function adds, in order."""
-    text = source.split(function + "(VarnoloData& v", 1)[1]
+    text = source.split(f"void {function}(", 1)[1]
     text = text.split("\n}\n", 1)[0]
-    return re.findall(r'addRow\(\s*"([^"]+)"', text)
+    return re.findall(r'add(?:Glm)?Row\(\s*"([^"]+)"', text)
 
 
 def functions(binary):
@@ -92,21 +98,25 @@ def main():
     default = pathlib.Path(__file__).resolve().parent.parent / "bench" / "bench_loops.cpp"
     source = pathlib.Path(sys.argv[2] if len(sys.argv) > 2 else default).read_text()
     found = functions(binary)
-    loops = {name: body for name, body in found.items() if re.search(r"loop[12]<", name)}
-    for function in ("registerRows", "registerBatchRows"):
-        scope = f"{function}(VarnoloData&, GlmData&, EigenData&)::"
+    loops = {name: body for name, body in found.items() if re.search(r"loop[123]<", name)}
+    for function, loops_per_row in REGISTERS:
+        parameters = "VarnoloData&, GlmData&" + (", EigenData&" if loops_per_row == 3 else "")
+        scope = f"{function}({parameters})::"
         # g++ numbers a function's lambdas {lambda()#1}, #2, ...; clang $_0,
         # $_1, ... across the file, so its first in each function is the least.
         clang = sorted(int(n) for name in found for n in re.findall(re.escape(scope) + r"\$_(\d+)", name))
         for k, title in enumerate(row_titles(source, function)):
             print(f"{title}:")
             for lib in range(3):
+                if lib >= loops_per_row:
+                    print(f"  {LIBRARIES[lib]}: no such operation")
+                    continue
                 if clang:
-                    lambda_name = f"{scope}$_{clang[0] + 3 * k + lib}"
+                    lambda_name = f"{scope}$_{clang[0] + loops_per_row * k + lib}"
                 else:
-                    lambda_name = f"{scope}{{lambda()#{3 * k + lib + 1}}}"
+                    lambda_name = f"{scope}{{lambda()#{loops_per_row * k + lib + 1}}}"
                 bodies = [body for name, body in loops.items() if lambda_name + "::" in name]
-                text = " | ".join(describe(count(body)) for body in bodies) or "no loop function (a call of the batch form)"
+                text = " | ".join(describe(count(body)) for body in bodies) or "no loop function (the library's batch form is called directly)"
                 print(f"  {LIBRARIES[lib]}: {text}")
 
 
