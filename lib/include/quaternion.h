@@ -4,9 +4,15 @@
 // three-space: a unit quaternion q turns v into q·v·q*, and q and -q are the
 // same rotation.
 //
-// Everything that sums products, and everything that calls sqrt, sin, cos or
-// atan2, lives in quaternion.cpp, compiled without contraction of a*b+c like
-// the rest of the library. What is inline here only copies or negates.
+// The product of two quaternions, a quaternion times a vector and the
+// rotation map of a quaternion are inline, so that a program's loop over
+// arrays of them is open to its compiler's vectoriser; each of their products
+// is formed through linear_exact::product, which no compiler can fuse into
+// the sum that follows, so their bits are those of the library's compiled
+// code however the including program is built. Everything else that sums
+// products, and everything that calls sqrt, sin, cos or atan2, lives in
+// quaternion.cpp, compiled without contraction of a*b+c like the rest of the
+// library.
 //
 // Accuracy near a half-turn. Set(R) reads the quaternion from the largest
 // of the four diagonal combinations 1 ± m11 ± m22 ± m33 of R, so its axis
@@ -70,7 +76,26 @@ public:
     // m31 = 2x·z - 2w·y, m32 = 2y·z + 2w·x, m33 = 1 - (2x·x + 2y·y), each 2a·b
     // one rounded product (doubling is exact). The formula assumes |q| = 1: other lengths give maps
     // that are not rotations (the zero quaternion gives the identity).
-    RotationMapR3 ToRotationMap() const;
+    RotationMapR3 ToRotationMap() const
+    {
+        LINEAR_EXACT_SUMS
+        using linear_exact::product;
+        const double tx = 2.0 * x;
+        const double ty = 2.0 * y;
+        const double tz = 2.0 * z;
+        const double twx = product(tx, w);
+        const double twy = product(ty, w);
+        const double twz = product(tz, w);
+        const double txx = product(tx, x);
+        const double txy = product(tx, y);
+        const double txz = product(tx, z);
+        const double tyy = product(ty, y);
+        const double tyz = product(ty, z);
+        const double tzz = product(tz, z);
+        return RotationMapR3(1.0 - (tyy + tzz), txy + twz, txz - twy,  // column 1
+                             txy - twz, 1.0 - (txx + tzz), tyz + twx,  // column 2
+                             txz + twy, tyz - twx, 1.0 - (txx + tyy)); // column 3
+    }
 
     // Squared length ((w·w + x·x) + y·y) + z·z, and its square root.
     double NormSq() const;
@@ -107,14 +132,39 @@ static_assert(offsetof(Quaternion, w) == 0 && offsetof(Quaternion, x) == sizeof(
 //   x = ((a.w·b.x + a.x·b.w) + a.y·b.z) - a.z·b.y
 //   y = ((a.w·b.y + a.y·b.w) + a.z·b.x) - a.x·b.z
 //   z = ((a.w·b.z + a.z·b.w) + a.x·b.y) - a.y·b.x
-Quaternion operator*(const Quaternion& a, const Quaternion& b);
+inline Quaternion operator*(const Quaternion& a, const Quaternion& b)
+{
+    LINEAR_EXACT_SUMS
+    using linear_exact::product;
+    return Quaternion(
+        ((product(a.w, b.w) - product(a.x, b.x)) - product(a.y, b.y)) - product(a.z, b.z),
+        ((product(a.w, b.x) + product(a.x, b.w)) + product(a.y, b.z)) - product(a.z, b.y),
+        ((product(a.w, b.y) + product(a.y, b.w)) + product(a.z, b.x)) - product(a.x, b.z),
+        ((product(a.w, b.z) + product(a.z, b.w)) + product(a.x, b.y)) - product(a.y, b.x));
+}
+
+inline Quaternion& Quaternion::operator*=(const Quaternion& b)
+{
+    *this = *this * b;
+    return *this;
+}
 
 // v turned by the unit quaternion q, without forming q·v·q*: with
 // p = (q.x, q.y, q.z), t = 2·(p × v) (each cross component a difference of
 // two products, then doubled), the result is (v + q.w·t) + p × t, component
 // by component. Other lengths give what ToRotationMap()·v would, up to
 // rounding, not a scaled rotation; the zero quaternion returns v.
-VectorR3 operator*(const Quaternion& q, const VectorR3& v);
+inline VectorR3 operator*(const Quaternion& q, const VectorR3& v)
+{
+    LINEAR_EXACT_SUMS
+    using linear_exact::product;
+    const double tx = 2.0 * (product(q.y, v.z) - product(q.z, v.y));
+    const double ty = 2.0 * (product(q.z, v.x) - product(q.x, v.z));
+    const double tz = 2.0 * (product(q.x, v.y) - product(q.y, v.x));
+    return VectorR3((v.x + product(q.w, tx)) + (product(q.y, tz) - product(q.z, ty)),
+                    (v.y + product(q.w, ty)) + (product(q.z, tx) - product(q.x, tz)),
+                    (v.z + product(q.w, tz)) + (product(q.x, ty) - product(q.y, tx)));
+}
 
 // The shortest-arc spherical interpolation of the unit quaternions a and b:
 // b is replaced by -b when a·b < 0; then with φ = 2·atan2(|a - b|, |a + b|)

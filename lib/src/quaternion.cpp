@@ -54,25 +54,6 @@ Quaternion& Quaternion::Set(const RotationMapR3& R)
     return *this;
 }
 
-RotationMapR3 Quaternion::ToRotationMap() const
-{
-    const double tx = 2.0 * x;
-    const double ty = 2.0 * y;
-    const double tz = 2.0 * z;
-    const double twx = tx * w;
-    const double twy = ty * w;
-    const double twz = tz * w;
-    const double txx = tx * x;
-    const double txy = tx * y;
-    const double txz = tx * z;
-    const double tyy = ty * y;
-    const double tyz = ty * z;
-    const double tzz = tz * z;
-    return RotationMapR3(1.0 - (tyy + tzz), txy + twz, txz - twy,  // column 1
-                         txy - twz, 1.0 - (txx + tzz), tyz + twx,  // column 2
-                         txz + twy, tyz - twx, 1.0 - (txx + tyy)); // column 3
-}
-
 double Quaternion::NormSq() const
 {
     return ((w * w + x * x) + y * y) + z * z;
@@ -87,12 +68,6 @@ Quaternion& Quaternion::Normalize()
 {
     const double r = 1.0 / Norm();
     return Set(w * r, x * r, y * r, z * r);
-}
-
-Quaternion& Quaternion::operator*=(const Quaternion& b)
-{
-    *this = *this * b;
-    return *this;
 }
 
 bool Quaternion::AxisAndAngle(VectorR3& u, double& theta) const
@@ -110,24 +85,6 @@ bool Quaternion::AxisAndAngle(VectorR3& u, double& theta) const
         u.Set(-u.x, -u.y, -u.z);
     }
     return true;
-}
-
-Quaternion operator*(const Quaternion& a, const Quaternion& b)
-{
-    return Quaternion(((a.w * b.w - a.x * b.x) - a.y * b.y) - a.z * b.z,
-                      ((a.w * b.x + a.x * b.w) + a.y * b.z) - a.z * b.y,
-                      ((a.w * b.y + a.y * b.w) + a.z * b.x) - a.x * b.z,
-                      ((a.w * b.z + a.z * b.w) + a.x * b.y) - a.y * b.x);
-}
-
-VectorR3 operator*(const Quaternion& q, const VectorR3& v)
-{
-    const double tx = 2.0 * (q.y * v.z - q.z * v.y);
-    const double ty = 2.0 * (q.z * v.x - q.x * v.z);
-    const double tz = 2.0 * (q.x * v.y - q.y * v.x);
-    return VectorR3((v.x + q.w * tx) + (q.y * tz - q.z * ty),
-                    (v.y + q.w * ty) + (q.z * tx - q.x * tz),
-                    (v.z + q.w * tz) + (q.x * ty - q.y * tx));
 }
 
 namespace {

@@ -63,6 +63,15 @@ AffineMapR3 affine(Inputs& in)
     return AffineMapR3(e[0], e[1], e[2], e[3], e[4], e[5], e[6], e[7], e[8], e[9], e[10], e[11]);
 }
 
+Quaternion quaternion(Inputs& in)
+{
+    const double w = in.finite();
+    const double x = in.finite();
+    const double y = in.finite();
+    const double z = in.finite();
+    return Quaternion(w, x, y, z);
+}
+
 template <class T> std::vector<T> arrayOf(Inputs& in, T (*draw)(Inputs&))
 {
     std::vector<T> items;
@@ -129,7 +138,7 @@ void recordBatch(Record& out, const char* name, const M& m, const std::vector<T>
     }
 }
 
-// A map times itself in a function of its own, where the compiler sees that
+// A map or a quaternion times itself in a function of its own, where the compiler sees that
 // both operands are one object.
 template <class Map> __attribute__((noinline)) Map squareOf(const Map& m)
 {
@@ -141,6 +150,13 @@ template <class Map> __attribute__((noinline)) Map squareOf(const Map& m)
 template <class Map> __attribute__((noinline)) Map timesItself(const Map& m)
 {
     return m * m;
+}
+
+__attribute__((noinline)) Quaternion timesItselfInPlace(const Quaternion& q)
+{
+    Quaternion r = q;
+    r *= r;
+    return r;
 }
 
 } // namespace
@@ -156,6 +172,8 @@ void addLoopCases(Record& out)
     const std::vector<LinearMapR3> b = arrayOf(in, map3);
     const std::vector<LinearMapR4> c = arrayOf(in, map4);
     const std::vector<AffineMapR3> t = arrayOf(in, affine);
+    const std::vector<Quaternion> qa = arrayOf(in, quaternion);
+    const std::vector<Quaternion> qb = arrayOf(in, quaternion);
 
     using V3 = VectorR3;
     using V4 = VectorR4;
@@ -207,6 +225,25 @@ void addLoopCases(Record& out)
                              [](const M3& m, const V3& x) { return m * x; });
     recordShared<AffineMapR3, V3, V3>(out, "loop of one AffineMapR3 * VectorR3", t[0], u,
                                       [](const AffineMapR3& m, const V3& x) { return m * x; });
+    using Q = Quaternion;
+    record<Q, Q, Q>(out, "loop of Quaternion * Quaternion", qa, qb,
+                    [](const Q& x, const Q& y) { return x * y; });
+    record<Q, Q, Q>(out, "loop of Quaternion *= Quaternion", qa, qb, [](const Q& x, const Q& y) {
+        Q r = x;
+        r *= y;
+        return r;
+    });
+    recordUnary<Q, Q>(out, "loop of Quaternion *= itself", qa, [](const Q& x) {
+        Q r = x;
+        r *= r;
+        return r;
+    });
+    record<Q, V3, V3>(out, "loop of Quaternion * VectorR3", qa, u,
+                      [](const Q& x, const V3& y) { return x * y; });
+    recordUnary<Q, RotationMapR3>(out, "loop of Quaternion::ToRotationMap", qa,
+                                  [](const Q& x) { return x.ToRotationMap(); });
+    recordShared<Q, V3, V3>(out, "loop of one Quaternion * VectorR3", qa[0], u,
+                            [](const Q& x, const V3& y) { return x * y; });
 
     recordBatch<LinearMapR4, V4>(out, "TransformArray(LinearMapR4,VectorR4[])", c[0], p,
                                  TransformArray);
@@ -242,5 +279,14 @@ void addLoopCases(Record& out)
         const int i = static_cast<int>(k);
         out.line("operator*(LinearMapR4,LinearMapR4)(itself)", i, fields(c[k]),
                  fields(timesItself(c[k])));
+    }
+    for (std::size_t k = 0; k < qa.size(); ++k) {
+        const int i = static_cast<int>(k);
+        out.line("operator*(Quaternion,Quaternion)(square)", i, fields(qa[k]),
+                 fields(squareOf(qa[k])));
+        out.line("operator*(Quaternion,Quaternion)(itself)", i, fields(qa[k]),
+                 fields(timesItself(qa[k])));
+        out.line("Quaternion::operator*=(itself)", i, fields(qa[k]),
+                 fields(timesItselfInPlace(qa[k])));
     }
 }
