@@ -180,9 +180,13 @@ Rows rowsOf(const AffineMapR3& A)
         {{A.m11, A.m12, A.m13, A.m14}, {A.m21, A.m22, A.m23, A.m24}, {A.m31, A.m32, A.m33, A.m34}}};
 }
 
-// Normalising: one element per lane. The components are gathered into
-// vectors of x, y and z, normalised lane by lane as VectorR3::Normalize does
-// (r = 1/sqrt((x·x + y·y) + z·z), then x·r, y·r, z·r) and scattered back.
+// Normalising: one element per lane for the norms. The components are
+// squared where they lie, the squares gathered into vectors of x·x, y·y and
+// z·z, and each lane forms r = 1/sqrt((x·x + y·y) + z·z) as VectorR3::
+// Normalize does; r is then spread back over its element's three lanes and
+// each component multiplied by it where it lies, which takes three
+// one-source permutes instead of the six two-source ones that would scatter
+// vectors of x·r, y·r and z·r.
 // The square root takes the instruction of the variant's own width, which
 // std::sqrt would not (it is a call per lane, for the errno of a negative
 // operand, which a sum of squares never is): so each width has a function
@@ -197,14 +201,12 @@ LINEAR_BATCH_INLINE void gather(const Block3& v, Lanes8& x, Lanes8& y, Lanes8& z
     z = __builtin_shufflevector(zab, v.c, 0, 1, 2, 3, 4, 9, 12, 15);
 }
 
-LINEAR_BATCH_INLINE void scatter(const Lanes8& x, const Lanes8& y, const Lanes8& z, Block3& v)
+// Lane p of element e's value spread to the lanes of e's components.
+LINEAR_BATCH_INLINE void spreadEach(const Lanes8& r, Block3& s)
 {
-    const Lanes8 xy0 = __builtin_shufflevector(x, y, 0, 8, 0, 1, 9, 0, 2, 10);
-    const Lanes8 xy1 = __builtin_shufflevector(x, y, 0, 3, 11, 0, 4, 12, 0, 5);
-    const Lanes8 xy2 = __builtin_shufflevector(x, y, 13, 0, 6, 14, 0, 7, 15, 0);
-    v.a = __builtin_shufflevector(xy0, z, 0, 1, 8, 3, 4, 9, 6, 7);
-    v.b = __builtin_shufflevector(xy1, z, 10, 1, 2, 11, 4, 5, 12, 7);
-    v.c = __builtin_shufflevector(xy2, z, 0, 13, 2, 3, 14, 5, 6, 15);
+    s.a = __builtin_shufflevector(r, r, 0, 0, 0, 1, 1, 1, 2, 2);
+    s.b = __builtin_shufflevector(r, r, 2, 3, 3, 3, 4, 4, 4, 5);
+    s.c = __builtin_shufflevector(r, r, 5, 5, 6, 6, 6, 7, 7, 7);
 }
 
 #define LINEAR_NORMALIZE_BLOCKS(SQUARE_ROOTS)                                                      \
@@ -212,13 +214,17 @@ LINEAR_BATCH_INLINE void scatter(const Lanes8& x, const Lanes8& y, const Lanes8&
     for (; k + kBlock <= count; k += kBlock) {                                                     \
         Block3 v;                                                                                  \
         loadBlock(in + k, v);                                                                      \
-        Lanes8 x, y, z;                                                                            \
-        gather(v, x, y, z);                                                                        \
-        const Lanes8 normSq = (x * x + y * y) + z * z;                                             \
+        const Block3 squares = {v.a * v.a, v.b * v.b, v.c * v.c};                                  \
+        Lanes8 xx, yy, zz;                                                                         \
+        gather(squares, xx, yy, zz);                                                               \
+        const Lanes8 normSq = (xx + yy) + zz;                                                      \
         Lanes8 norm;                                                                               \
         SQUARE_ROOTS(normSq, norm);                                                                \
-        const Lanes8 r = 1.0 / norm;                                                               \
-        scatter(x* r, y* r, z* r, v);                                                              \
+        Block3 r;                                                                                  \
+        spreadEach(1.0 / norm, r);                                                                 \
+        v.a *= r.a;                                                                                \
+        v.b *= r.b;                                                                                \
+        v.c *= r.c;                                                                                \
         storeBlock(v, out + k);                                                                    \
     }                                                                                              \
     for (; k < count; ++k) {                                                                       \
