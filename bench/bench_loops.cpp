@@ -21,6 +21,12 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+// g++ 12 at -march=native warns from inside its own AVX-512 header, where
+// _mm256_undefined_pd initialises a value with itself on purpose, wherever
+// Eigen's vector code (here its Householder steps) is inlined.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <Eigen/Dense>
 #include <Eigen/Geometry>
 
@@ -896,7 +902,8 @@ void registerEverydayRows(VarnoloData& v, GlmData& g, EigenData& e)
         [&] {
             loop1(e.affineA.data(), e.mat3Out.data(), n,
                   [](const Eigen::Affine3d& a) -> Eigen::Matrix3d {
-                      return a.linear().inverse().transpose();
+                      const Eigen::Matrix3d linear = a.linear();
+                      return linear.inverse().transpose();
                   });
         });
 
