@@ -521,12 +521,83 @@ RotationMapR3 RotationAxisAngle(double theta, const VectorR3& u);
 // The rotation about the unit axis u whose angle has cosine cs and sine sn
 // (cosine first here, unlike SetRotate); cs and sn are used as given.
 RotationMapR3 RotationAxisCosSin(double cs, double sn, const VectorR3& u);
+
+namespace linear_exact {
+
+// The builders below as compiled in the library, every path and check
+// included; the inline forms hand them what is rare.
+RotationMapR3 compiledRotateToMap(const VectorR3& fromVec, const VectorR3& toVec);
+
+// Whether u passes SetRotate's check, |u.NormSq() - 1| < 2e-6, given
+// normSq = u.NormSq(). A NaN fails.
+inline bool isUnitAxis(double normSq)
+{
+    return std::fabs(normSq - 1.0) < 2.0e-6;
+}
+
+// The map SetRotate(u, sn, cs) makes, for a u that passed the check, taking
+// xx = ux·ux, yy = uy·uy, zz = uz·uz as computed for the check: t = 1 - cs,
+// a = ux·t, b = a·uy, d = a·uz, e = (uy·uz)·t, f = ux·sn, g = uy·sn,
+// h = uz·sn; columns (xx·t + cs, b + h, d - g), (b - h, yy·t + cs, e + f),
+// (d + g, e - f, zz·t + cs).
+inline RotationMapR3 rotationOfUnitAxis(double ux, double uy, double uz, double xx, double yy,
+                                        double zz, double sn, double cs)
+{
+    LINEAR_EXACT_SUMS
+    const double t = 1.0 - cs;
+    const double a = ux * t;
+    const double b = product(a, uy);
+    const double d = product(a, uz);
+    const double e = product(uy * uz, t);
+    const double f = product(ux, sn);
+    const double g = product(uy, sn);
+    const double h = product(uz, sn);
+    return RotationMapR3(product(xx, t) + cs, b + h, d - g, b - h, product(yy, t) + cs, e + f,
+                         d + g, e - f, product(zz, t) + cs);
+}
+
+} // namespace linear_exact
+
 // For unit vectors: the rotation about their common perpendicular that turns
 // fromVec into toVec. Opposite vectors give the half-turn about the
 // perpendicular GetOrtho gives for toVec. Lengths are not checked: other
 // inputs give maps that are not rotations (two zero vectors stop the program
 // in the assertion of SetRotate).
-RotationMapR3 RotateToMap(const VectorR3& fromVec, const VectorR3& toVec);
+// c = Cross(fromVec, toVec), n = c.Norm(), cs = fromVec ^ toVec. For
+// n > 1e-40, u = c times the reciprocal 1/n and the map is
+// RotationAxisCosSin(cs, n, u). Otherwise (a NaN n too) the compiled form
+// decides: the identity for cs > 0, else RotationAxisCosSin(cs, n, u) with
+// u from GetOrtho(toVec, u).
+// Always inline where it is inline: clang would otherwise call a copy of it
+// from every loop, slower than the compiled form.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline RotationMapR3
+RotateToMap(const VectorR3& fromVec, const VectorR3& toVec)
+{
+    LINEAR_EXACT_SUMS
+    using linear_exact::product;
+    const VectorR3 c = Cross(fromVec, toVec);
+    const double n = c.Norm();
+    if (n > 1.0e-40) {
+        const double r = 1.0 / n;
+        const double ux = c.x * r;
+        const double uy = c.y * r;
+        const double uz = c.z * r;
+        const double xx = product(ux, ux);
+        const double yy = product(uy, uy);
+        const double zz = product(uz, uz);
+        if (linear_exact::isUnitAxis((xx + yy) + zz)) {
+            return linear_exact::rotationOfUnitAxis(ux, uy, uz, xx, yy, zz, n, fromVec ^ toVec);
+        }
+    }
+    // Entry by entry, so that the two paths meet in registers rather than
+    // in a map on the stack.
+    const RotationMapR3 m = linear_exact::compiledRotateToMap(fromVec, toVec);
+    return RotationMapR3(m.m11, m.m21, m.m31, m.m12, m.m22, m.m32, m.m13, m.m23, m.m33);
+}
+
 // For vectors of any length: the rotation about their common perpendicular
 // that turns the direction of fromVec into the direction of toVec. Vectors of
 // the same direction, and a zero vector, give the identity; opposite

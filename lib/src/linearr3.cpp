@@ -619,7 +619,8 @@ LINEAR_FLATTEN RotationMapR3 RotationAxisCosSin(double cs, double sn, const Vect
     return ret;
 }
 
-LINEAR_FLATTEN RotationMapR3 RotateToMap(const VectorR3& fromVec, const VectorR3& toVec)
+LINEAR_FLATTEN RotationMapR3 linear_exact::compiledRotateToMap(const VectorR3& fromVec,
+                                                               const VectorR3& toVec)
 {
     VectorR3 crossVec = fromVec;
     crossVec *= toVec;

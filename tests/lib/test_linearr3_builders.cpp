@@ -102,6 +102,41 @@ TEST(RotationBuilderRotateToMapRandom, TurnsFromIntoTo)
     }
 }
 
+// The inline form against the compiled one, on every path: the general one
+// (inline), a cross product just above and just below the 1e-40 threshold,
+// parallel, opposite and zero vectors (compiled), and one vector passed as
+// both operands.
+TEST(RotationBuilderRotateToMapInline, BitsOfCompiledForm)
+{
+    const VectorR3 tilted(0.48, 0.6, 0.64);
+    const struct {
+        const char* name;
+        VectorR3 from, to;
+    } cases[] = {
+        {"quarterTurn", VectorR3(1, 0, 0), VectorR3(0, 1, 0)},
+        {"general", tilted, VectorR3(0, 0.6, -0.8)},
+        {"obtuse", VectorR3(0.6, 0.8, 0), VectorR3(-0.8, 0, 0.6)},
+        {"crossJustAbove", VectorR3(1, 0, 0), VectorR3(1, 2e-40, 0)},
+        {"crossJustBelow", VectorR3(1, 0, 0), VectorR3(1, 5e-41, 0)},
+        {"crossBelowOpposite", VectorR3(1, 0, 0), VectorR3(-1, 5e-41, 0)},
+        {"same", tilted, tilted},
+        {"opposite", tilted, -tilted},
+        {"zeroFrom", VectorR3(0, 0, 0), VectorR3(1, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectSameMatrix(RotateToMap(c.from, c.to),
+                         linear_exact::compiledRotateToMap(c.from, c.to));
+    }
+    expectSameMatrix(RotateToMap(tilted, tilted), RotationMapR3());
+    r3test::Random random(6007);
+    for (int i = 0; i < 200; ++i) {
+        const VectorR3 from = random.unitVector();
+        const VectorR3 to = random.unitVector();
+        expectSameMatrix(RotateToMap(from, to), linear_exact::compiledRotateToMap(from, to));
+    }
+}
+
 TEST_P(RotateAnyLength, Bits)
 {
     const BuilderCase& c = GetParam();

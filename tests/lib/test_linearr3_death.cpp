@@ -184,6 +184,12 @@ void rotateToMapNaN()
 {
     RotateToMap(VectorR3(kNaN, 0, 0), VectorR3(0, 1, 0));
 }
+// Finite inputs whose cross product overflows: n is infinite, above 1e-40,
+// and the axis comes out with a NaN.
+void rotateToMapInfinite()
+{
+    RotateToMap(VectorR3(1e200, 0, 0), VectorR3(0, 1e200, 0));
+}
 void anyLengthNaN()
 {
     RotateToMapAnyLength(VectorR3(1, 0, 0), VectorR3(0, kNaN, 0));
@@ -242,6 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeathCase{"builderCosSin", builderCosSin, 795, kAxis},
         DeathCase{"rotateToMapTwoZeros", rotateToMapTwoZeros, 795, kAxis},
         DeathCase{"rotateToMapNaN", rotateToMapNaN, 795, kAxis},
+        DeathCase{"rotateToMapInfinite", rotateToMapInfinite, 795, kAxis},
         DeathCase{"anyLengthNaN", anyLengthNaN, 795, kAxis},
         DeathCase{"affineAngleLongAxis", affineAngleLongAxis, 937, kAxis},
         DeathCase{"affineSinCosShortAxis", affineSinCosShortAxis, 957, kAxis}),

@@ -289,4 +289,39 @@ void addLoopCases(Record& out)
         out.line("Quaternion::operator*=(itself)", i, fields(qa[k]),
                  fields(timesItselfInPlace(qa[k])));
     }
+
+    // Unit vectors to unit vectors, among them the pairs that the inline form
+    // hands to the compiled one (equal, opposite, a zero first vector).
+    Inputs turns("loop of RotateToMap");
+    std::vector<V3> from;
+    std::vector<V3> to;
+    for (int k = 0; k < kItems; ++k) {
+        const double x = turns.ordinary();
+        const double y = turns.ordinary();
+        const double z = turns.ordinary();
+        V3 f(x, y, z);
+        f.Normalize();
+        const double tx = turns.ordinary();
+        const double ty = turns.ordinary();
+        const double tz = turns.ordinary();
+        V3 g(tx, ty, tz);
+        g.Normalize();
+        switch (turns.below(8)) {
+        case 0:
+            g = f;
+            break;
+        case 1:
+            g = -f;
+            break;
+        case 2:
+            f.SetZero();
+            break;
+        default:
+            break;
+        }
+        from.push_back(f);
+        to.push_back(g);
+    }
+    record<V3, V3, RotationMapR3>(out, "loop of RotateToMap", from, to,
+                                  [](const V3& x, const V3& y) { return RotateToMap(x, y); });
 }
