@@ -695,6 +695,17 @@ public:
     bool GetScrewMotion(VectorR3& point, VectorR3& direction, double& slide, double& angle) const;
 };
 
+inline LinearMapR3 AffineMapR3::NormalMatrix() const
+{
+    const LinearMapR3 inverse = LinearMapR3(m11, m21, m31, m12, m22, m32, m13, m23, m33).Inverse();
+    // Column j of the result is row j of the inverse.
+    // clang-format off
+    return LinearMapR3(inverse.m11, inverse.m12, inverse.m13,
+                       inverse.m21, inverse.m22, inverse.m23,
+                       inverse.m31, inverse.m32, inverse.m33);
+    // clang-format on
+}
+
 // The point A·p = L·p + t: component i is ((m_i1·p.x + m_i2·p.y) + m_i3·p.z)
 // + m_i4, so it has the bits of A.TransformDirection(p) + t. Infinities and
 // NaNs follow the ordinary rules.

@@ -12,6 +12,7 @@
 // follows; so it cannot change however the including program is compiled.
 
 #include "linear_exact.h"
+#include "linearr3.h"
 
 #include <cmath>
 #include <iosfwd>
@@ -349,6 +350,26 @@ public:
     // The x with this·x = v, as Inverse()·v; the map and v are unchanged.
     VectorR4 Solve(const VectorR4& v) const;
 };
+
+inline LinearMapR4& LinearMapR4::SetLookAt(const VectorR3& eye, const VectorR3& center,
+                                           const VectorR3& up)
+{
+    VectorR3 f = center;
+    f -= eye;
+    f.Normalize();
+    VectorR3 s = f;
+    s *= up;
+    s.Normalize();
+    VectorR3 u = s;
+    u *= f;
+    // clang-format off
+    m11 = s.x;  m12 = s.y;  m13 = s.z;  m14 = -(s ^ eye);
+    m21 = u.x;  m22 = u.y;  m23 = u.z;  m24 = -(u ^ eye);
+    m31 = -f.x; m32 = -f.y; m33 = -f.z; m34 = f ^ eye;
+    m41 = 0.0;  m42 = 0.0;  m43 = 0.0;  m44 = 1.0;
+    // clang-format on
+    return *this;
+}
 
 // Along row 1, through the 3x3 minors of rows 2 to 4, each expanded along row
 // 2 with the 2x2 minors dij of rows 3 and 4. Always inline: g++ would

@@ -696,17 +696,6 @@ AffineMapR3& AffineMapR3::SetTranslation(const VectorR3& t)
     return *this;
 }
 
-LinearMapR3 AffineMapR3::NormalMatrix() const
-{
-    const LinearMapR3 inverse = LinearMapR3(m11, m21, m31, m12, m22, m32, m13, m23, m33).Inverse();
-    // Column j of the result is row j of the inverse.
-    // clang-format off
-    return LinearMapR3(inverse.m11, inverse.m12, inverse.m13,
-                       inverse.m21, inverse.m22, inverse.m23,
-                       inverse.m31, inverse.m32, inverse.m33);
-    // clang-format on
-}
-
 void AffineMapR3::CopyLinearPartToFloats(float* out) const
 {
     LinearMapR3(m11, m21, m31, m12, m22, m32, m13, m23, m33).CopyToFloats(out);

@@ -208,25 +208,6 @@ LinearMapR4& LinearMapR4::SetFrustum(double left, double right, double bottom, d
     return *this;
 }
 
-LinearMapR4& LinearMapR4::SetLookAt(const VectorR3& eye, const VectorR3& center, const VectorR3& up)
-{
-    VectorR3 f = center;
-    f -= eye;
-    f.Normalize();
-    VectorR3 s = f;
-    s *= up;
-    s.Normalize();
-    VectorR3 u = s;
-    u *= f;
-    // clang-format off
-    m11 = s.x;  m12 = s.y;  m13 = s.z;  m14 = -(s ^ eye);
-    m21 = u.x;  m22 = u.y;  m23 = u.z;  m24 = -(u ^ eye);
-    m31 = -f.x; m32 = -f.y; m33 = -f.z; m34 = f ^ eye;
-    m41 = 0.0;  m42 = 0.0;  m43 = 0.0;  m44 = 1.0;
-    // clang-format on
-    return *this;
-}
-
 void Matrix4x4::Transpose()
 {
     double t;

@@ -26,6 +26,14 @@ VectorR3 vector3(Inputs& in)
     return VectorR3(x, y, z);
 }
 
+VectorR3 finiteVector3(Inputs& in)
+{
+    const double x = in.finite();
+    const double y = in.finite();
+    const double z = in.finite();
+    return VectorR3(x, y, z);
+}
+
 VectorR4 vector4(Inputs& in)
 {
     const double x = in.any();
@@ -90,6 +98,14 @@ __attribute__((noinline)) void loop(const A* a, const B* b, Out* out, int n, Op 
     }
 }
 
+template <class A, class B, class C, class Out, class Op>
+__attribute__((noinline)) void loop(const A* a, const B* b, const C* c, Out* out, int n, Op op)
+{
+    for (int k = 0; k < n; ++k) {
+        out[k] = op(a[k], b[k], c[k]);
+    }
+}
+
 template <class A, class B, class Out, class Op>
 void record(Record& out, const char* name, const std::vector<A>& a, const std::vector<B>& b, Op op)
 {
@@ -97,6 +113,18 @@ void record(Record& out, const char* name, const std::vector<A>& a, const std::v
     loop(a.data(), b.data(), results.data(), static_cast<int>(a.size()), op);
     for (std::size_t k = 0; k < a.size(); ++k) {
         out.line(name, static_cast<int>(k), fields(a[k], b[k]), fields(results[k]));
+    }
+}
+
+// The same for an operation of three operands.
+template <class A, class B, class C, class Out, class Op>
+void record(Record& out, const char* name, const std::vector<A>& a, const std::vector<B>& b,
+            const std::vector<C>& c, Op op)
+{
+    std::vector<Out> results(a.size());
+    loop(a.data(), b.data(), c.data(), results.data(), static_cast<int>(a.size()), op);
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        out.line(name, static_cast<int>(k), fields(a[k], b[k], c[k]), fields(results[k]));
     }
 }
 
@@ -174,6 +202,9 @@ void addLoopCases(Record& out)
     const std::vector<AffineMapR3> t = arrayOf(in, affine);
     const std::vector<Quaternion> qa = arrayOf(in, quaternion);
     const std::vector<Quaternion> qb = arrayOf(in, quaternion);
+    const std::vector<VectorR3> eye = arrayOf(in, finiteVector3);
+    const std::vector<VectorR3> center = arrayOf(in, finiteVector3);
+    const std::vector<VectorR3> up = arrayOf(in, finiteVector3);
 
     using V3 = VectorR3;
     using V4 = VectorR4;
@@ -211,6 +242,14 @@ void addLoopCases(Record& out)
     record<AffineMapR3, V3, V3>(
         out, "loop of AffineMapR3::TransformDirection", t, u,
         [](const AffineMapR3& m, const V3& x) { return m.TransformDirection(x); });
+    recordUnary<AffineMapR3, M3>(out, "loop of AffineMapR3::NormalMatrix", t,
+                                 [](const AffineMapR3& m) { return m.NormalMatrix(); });
+    record<V3, V3, V3, M4>(out, "loop of LinearMapR4::SetLookAt", eye, center, up,
+                           [](const V3& e, const V3& c, const V3& w) {
+                               M4 m;
+                               m.SetLookAt(e, c, w);
+                               return m;
+                           });
     record<V4, V4, double>(out, "loop of VectorR4 ^", p, q,
                            [](const V4& x, const V4& y) { return x ^ y; });
     recordUnary<V4, double>(out, "loop of VectorR4::NormSq", p,
