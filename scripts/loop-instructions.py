@@ -8,8 +8,9 @@ script's directory.)
 
 For every row of bench/bench_loops.cpp and each library, the loop function
 (loop1, loop2 or loop3 instantiated for that row's lambda) as objdump -d shows it:
-floating-point arithmetic instructions by kind and shuffles or broadcasts,
-grouped by register width (a vectorised body in zmm or ymm registers, scalar
+floating-point arithmetic instructions by kind, shuffles or broadcasts, and
+gathers and scatters (a vectorised loop over items too far apart to load
+whole, one element per lane), grouped by register width (a vectorised body in zmm or ymm registers, scalar
 code for the remainder or for a loop not vectorised), and calls. A row
 whose loop calls the library (a compiled operation) shows the call; the
 called code is not counted. The rows are matched to their lambdas by order:
@@ -29,6 +30,8 @@ KINDS = (
     ("div", r"^v?div[ps]d"),
     ("sqrt", r"^v?sqrt[ps]d"),
     ("shuffle", r"^v?(perm|shuf|unpck|broadcast|insert|extract|movddup|blend|movhpd|movlpd|movlhps|movhlps)"),
+    ("gather", r"^vp?gather"),
+    ("scatter", r"^vp?scatter"),
 )
 
 
