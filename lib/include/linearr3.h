@@ -527,6 +527,7 @@ namespace linear_exact {
 // The builders below as compiled in the library, every path and check
 // included; the inline forms hand them what is rare.
 RotationMapR3 compiledRotateToMap(const VectorR3& fromVec, const VectorR3& toVec);
+RotationMapR3 compiledRotateToMapAnyLength(const VectorR3& fromVec, const VectorR3& toVec);
 
 // Whether u passes SetRotate's check, |u.NormSq() - 1| < 2e-6, given
 // normSq = u.NormSq(). A NaN fails.
@@ -608,7 +609,37 @@ RotateToMap(const VectorR3& fromVec, const VectorR3& toVec)
 // powers of two). The threshold is absolute: nearly opposite vectors whose
 // rounded cross product is longer take the ordinary path, where that cross
 // product, mostly rounding, is the axis (as in RotateToMap).
-RotationMapR3 RotateToMapAnyLength(const VectorR3& fromVec, const VectorR3& toVec);
+// c = Cross(fromVec, toVec), n = c.Norm(). For n >= 1e-40, u = c times the
+// reciprocal 1/n, r = 1/√(fromVec.NormSq()·toVec.NormSq()) and the map is
+// RotationAxisCosSin((fromVec ^ toVec)·r, n·r, u). Otherwise (a NaN n too)
+// the compiled form decides as above.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline RotationMapR3
+RotateToMapAnyLength(const VectorR3& fromVec, const VectorR3& toVec)
+{
+    LINEAR_EXACT_SUMS
+    using linear_exact::product;
+    const VectorR3 c = Cross(fromVec, toVec);
+    const double n = c.Norm();
+    if (n >= 1.0e-40) {
+        const double q = 1.0 / n;
+        const double ux = c.x * q;
+        const double uy = c.y * q;
+        const double uz = c.z * q;
+        const double xx = product(ux, ux);
+        const double yy = product(uy, uy);
+        const double zz = product(uz, uz);
+        if (linear_exact::isUnitAxis((xx + yy) + zz)) {
+            const double r = 1.0 / std::sqrt(fromVec.NormSq() * toVec.NormSq());
+            return linear_exact::rotationOfUnitAxis(ux, uy, uz, xx, yy, zz, n * r,
+                                                    product(fromVec ^ toVec, r));
+        }
+    }
+    const RotationMapR3 m = linear_exact::compiledRotateToMapAnyLength(fromVec, toVec);
+    return RotationMapR3(m.m11, m.m21, m.m31, m.m12, m.m22, m.m32, m.m13, m.m23, m.m33);
+}
 
 // The affine map x ↦ L·x + t. Storage: the linear part by ROWS (m11, m12, m13,
 // m21, ..., m33), then the translation m14, m24, m34: twelve doubles and

@@ -638,7 +638,8 @@ LINEAR_FLATTEN RotationMapR3 linear_exact::compiledRotateToMap(const VectorR3& f
     return RotationAxisCosSin(dot, n, crossVec);
 }
 
-LINEAR_FLATTEN RotationMapR3 RotateToMapAnyLength(const VectorR3& fromVec, const VectorR3& toVec)
+LINEAR_FLATTEN RotationMapR3 linear_exact::compiledRotateToMapAnyLength(const VectorR3& fromVec,
+                                                                        const VectorR3& toVec)
 {
     VectorR3 crossVec = fromVec;
     crossVec *= toVec;

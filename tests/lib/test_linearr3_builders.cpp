@@ -137,6 +137,43 @@ TEST(RotationBuilderRotateToMapInline, BitsOfCompiledForm)
     }
 }
 
+// As for RotateToMap: the general path inline at lengths from 2^-100 to
+// 2^400, and the paths handed to the compiled form (parallel, opposite, a
+// zero vector, a cross product just below 1e-40).
+TEST(RotationBuilderAnyLengthInline, BitsOfCompiledForm)
+{
+    const double huge = std::ldexp(1.0, 400);
+    const double small = std::ldexp(1.0, -100);
+    const double tiny = std::ldexp(1.0, -600);
+    const struct {
+        const char* name;
+        VectorR3 from, to;
+    } cases[] = {
+        {"quarterTurn", VectorR3(2, 0, 0), VectorR3(0, 3, 0)},
+        {"general", VectorR3(1, 2, 3), VectorR3(-2, 0.5, 1)},
+        {"hugeFrom", huge * VectorR3(1, 2, 3), VectorR3(-2, 0.5, 1)},
+        {"smallTo", VectorR3(1, 2, 3), small * VectorR3(-2, 0.5, 1)},
+        {"crossJustAbove", VectorR3(1, 0, 0), VectorR3(1, 2e-40, 0)},
+        {"crossJustBelow", VectorR3(1, 0, 0), VectorR3(1, 5e-41, 0)},
+        {"same", VectorR3(2, 0, 0), VectorR3(4, 0, 0)},
+        {"opposite", VectorR3(1, 2, 3), VectorR3(-2, -4, -6)},
+        {"oppositeTiny", tiny * VectorR3(1, 2, 3), tiny * VectorR3(-2, -4, -6)},
+        {"zeroTo", VectorR3(-1, 2, 3), VectorR3(0, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectSameMatrix(RotateToMapAnyLength(c.from, c.to),
+                         linear_exact::compiledRotateToMapAnyLength(c.from, c.to));
+    }
+    r3test::Random random(6008);
+    for (int i = 0; i < 200; ++i) {
+        const VectorR3 from = (1.0 + 3.0 * i) * random.unitVector();
+        const VectorR3 to = random.unitVector();
+        expectSameMatrix(RotateToMapAnyLength(from, to),
+                         linear_exact::compiledRotateToMapAnyLength(from, to));
+    }
+}
+
 TEST_P(RotateAnyLength, Bits)
 {
     const BuilderCase& c = GetParam();

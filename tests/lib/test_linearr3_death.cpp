@@ -190,6 +190,10 @@ void rotateToMapInfinite()
 {
     RotateToMap(VectorR3(1e200, 0, 0), VectorR3(0, 1e200, 0));
 }
+void anyLengthInfinite()
+{
+    RotateToMapAnyLength(VectorR3(1e200, 0, 0), VectorR3(0, 1e200, 0));
+}
 void anyLengthNaN()
 {
     RotateToMapAnyLength(VectorR3(1, 0, 0), VectorR3(0, kNaN, 0));
@@ -250,6 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeathCase{"rotateToMapNaN", rotateToMapNaN, 795, kAxis},
         DeathCase{"rotateToMapInfinite", rotateToMapInfinite, 795, kAxis},
         DeathCase{"anyLengthNaN", anyLengthNaN, 795, kAxis},
+        DeathCase{"anyLengthInfinite", anyLengthInfinite, 795, kAxis},
         DeathCase{"affineAngleLongAxis", affineAngleLongAxis, 937, kAxis},
         DeathCase{"affineSinCosShortAxis", affineSinCosShortAxis, 957, kAxis}),
     [](const testing::TestParamInfo<DeathCase>& info) { return info.param.name; });

@@ -10,6 +10,7 @@
 #include "inputs.h"
 #include "linear_batch.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -363,4 +364,18 @@ void addLoopCases(Record& out)
     }
     record<V3, V3, RotationMapR3>(out, "loop of RotateToMap", from, to,
                                   [](const V3& x, const V3& y) { return RotateToMap(x, y); });
+
+    // The same pairs at other lengths, and the zero vector as either operand.
+    Inputs lengths("loop of RotateToMapAnyLength");
+    std::vector<V3> fromAny;
+    std::vector<V3> toAny;
+    for (std::size_t k = 0; k < from.size(); ++k) {
+        const double s = lengths.wide();
+        const double t = std::fabs(lengths.wide());
+        fromAny.push_back(s * from[k]);
+        toAny.push_back(lengths.below(8) == 0 ? V3() : t * to[k]);
+    }
+    record<V3, V3, RotationMapR3>(
+        out, "loop of RotateToMapAnyLength", fromAny, toAny,
+        [](const V3& x, const V3& y) { return RotateToMapAnyLength(x, y); });
 }
