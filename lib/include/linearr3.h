@@ -524,6 +524,12 @@ RotationMapR3 RotationAxisCosSin(double cs, double sn, const VectorR3& u);
 
 namespace linear_exact {
 
+// Whether the two builders below take their general path inline. Where
+// products may fuse, the SLP vectorisers of g++ and clang pack that code
+// into vector registers with more shuffles than they save, and in a loop it
+// runs slower than the compiled form, which stays scalar.
+#define LINEAR_EXACT_INLINE_ROTATE_TO LINEAR_EXACT_PLAIN_PRODUCTS
+
 // The builders below as compiled in the library, every path and check
 // included; the inline forms hand them what is rare.
 RotationMapR3 compiledRotateToMap(const VectorR3& fromVec, const VectorR3& toVec);
@@ -569,14 +575,15 @@ inline RotationMapR3 rotationOfUnitAxis(double ux, double uy, double uz, double 
 // RotationAxisCosSin(cs, n, u). Otherwise (a NaN n too) the compiled form
 // decides: the identity for cs > 0, else RotationAxisCosSin(cs, n, u) with
 // u from GetOrtho(toVec, u).
-// Always inline where it is inline: clang would otherwise call a copy of it
-// from every loop, slower than the compiled form.
+// Always inline: clang would otherwise call a copy of it from every loop,
+// slower than the compiled form.
 #if defined(__GNUC__)
 __attribute__((always_inline))
 #endif
 inline RotationMapR3
 RotateToMap(const VectorR3& fromVec, const VectorR3& toVec)
 {
+#if LINEAR_EXACT_INLINE_ROTATE_TO
     LINEAR_EXACT_SUMS
     using linear_exact::product;
     const VectorR3 c = Cross(fromVec, toVec);
@@ -597,6 +604,9 @@ RotateToMap(const VectorR3& fromVec, const VectorR3& toVec)
     // in a map on the stack.
     const RotationMapR3 m = linear_exact::compiledRotateToMap(fromVec, toVec);
     return RotationMapR3(m.m11, m.m21, m.m31, m.m12, m.m22, m.m32, m.m13, m.m23, m.m33);
+#else
+    return linear_exact::compiledRotateToMap(fromVec, toVec);
+#endif
 }
 
 // For vectors of any length: the rotation about their common perpendicular
@@ -619,6 +629,7 @@ __attribute__((always_inline))
 inline RotationMapR3
 RotateToMapAnyLength(const VectorR3& fromVec, const VectorR3& toVec)
 {
+#if LINEAR_EXACT_INLINE_ROTATE_TO
     LINEAR_EXACT_SUMS
     using linear_exact::product;
     const VectorR3 c = Cross(fromVec, toVec);
@@ -639,6 +650,9 @@ RotateToMapAnyLength(const VectorR3& fromVec, const VectorR3& toVec)
     }
     const RotationMapR3 m = linear_exact::compiledRotateToMapAnyLength(fromVec, toVec);
     return RotationMapR3(m.m11, m.m21, m.m31, m.m12, m.m22, m.m32, m.m13, m.m23, m.m33);
+#else
+    return linear_exact::compiledRotateToMapAnyLength(fromVec, toVec);
+#endif
 }
 
 // The affine map x ↦ L·x + t. Storage: the linear part by ROWS (m11, m12, m13,
