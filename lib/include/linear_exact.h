@@ -71,16 +71,6 @@ extern const double negativeZero;
 #define LINEAR_EXACT_SUMS
 #endif
 
-// Whether the products of two maps are inline. g++ 12 with AVX-512 (its
-// SLP vectoriser, from -O2 -march=native up) computes wrong entries for an
-// inline product of a map with itself (A * A, r = r * r), so there they are
-// calls into the library, which is compiled without that vectoriser.
-#if LINEAR_EXACT_PLAIN_PRODUCTS || defined(__clang__) || !defined(__GNUC__)
-#define LINEAR_EXACT_INLINE_MAP_PRODUCTS 1
-#else
-#define LINEAR_EXACT_INLINE_MAP_PRODUCTS 0
-#endif
-
 // a·b, rounded on its own whatever the including program's flags.
 inline double product(double a, double b)
 {
@@ -91,5 +81,64 @@ inline double product(double a, double b)
     return a * b + negativeZero;
 #endif
 }
+
+// Lanes of doubles for the inline map products (g++ and clang on x86-64):
+// each lane carries out one entry's scalar formula in its order, and a
+// multiply, add or subtract in a lane rounds as the scalar one does, so the
+// lanes give the scalar bits. Written as vector code, these products need no
+// vectoriser to find them. Four lanes only where the program has AVX (and
+// not on Windows, whose stack keeps no 32-byte alignment for spills).
+#if defined(__GNUC__) && defined(__x86_64__)
+#define LINEAR_EXACT_LANES 1
+typedef double Lanes2 __attribute__((vector_size(2 * sizeof(double))));
+#if defined(__AVX__) && !defined(_WIN32)
+#define LINEAR_EXACT_LANES4 1
+typedef double Lanes4 __attribute__((vector_size(4 * sizeof(double))));
+#else
+#define LINEAR_EXACT_LANES4 0
+#endif
+
+// product(a[i], b) in every lane i, by the same means.
+template <class V> inline V laneProducts(const V& a, double b)
+{
+    LINEAR_EXACT_SUMS
+#if LINEAR_EXACT_PLAIN_PRODUCTS
+    return a * b;
+#else
+    return a * b + negativeZero;
+#endif
+}
+
+// (a1·b1 + a2·b2) + a3·b3 in every lane, each product rounded on its own.
+template <class V>
+inline V laneSum(const V& a1, const V& a2, const V& a3, double b1, double b2, double b3)
+{
+    LINEAR_EXACT_SUMS
+    return (laneProducts(a1, b1) + laneProducts(a2, b2)) + laneProducts(a3, b3);
+}
+
+// ((a1·b1 + a2·b2) + a3·b3) + a4·b4 in every lane, likewise.
+template <class V>
+inline V laneSum(const V& a1, const V& a2, const V& a3, const V& a4, double b1, double b2,
+                 double b3, double b4)
+{
+    LINEAR_EXACT_SUMS
+    return laneSum(a1, a2, a3, b1, b2, b3) + laneProducts(a4, b4);
+}
+#else
+#define LINEAR_EXACT_LANES 0
+#define LINEAR_EXACT_LANES4 0
+#endif
+
+// Whether the products of two maps are inline. g++ 12 with AVX-512 (its
+// SLP vectoriser, from -O2 -march=native up) computes wrong entries for an
+// inline product of a map with itself (A * A, r = r * r) written as scalar
+// formulas, so without lanes there they are calls into the library, which is
+// compiled without that vectoriser. The lane forms leave it nothing to do.
+#if LINEAR_EXACT_PLAIN_PRODUCTS || LINEAR_EXACT_LANES4 || defined(__clang__) || !defined(__GNUC__)
+#define LINEAR_EXACT_INLINE_MAP_PRODUCTS 1
+#else
+#define LINEAR_EXACT_INLINE_MAP_PRODUCTS 0
+#endif
 
 } // namespace linear_exact

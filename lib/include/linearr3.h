@@ -14,6 +14,7 @@
 #include "linear_exact.h"
 
 #include <cmath>
+#include <cstring>
 #include <iosfwd>
 
 class VectorR3;
@@ -378,10 +379,23 @@ public:
 namespace linear_exact {
 
 // A·B: entry (i, j) is (a_i1·b_1j + a_i2·b_2j) + a_i3·b_3j. All nine are
-// formed before the result is built, so either operand may receive it.
+// formed before the result is written, so either operand may receive it.
 template <class Map> inline Map mapProduct(const Matrix3x3& A, const Matrix3x3& B)
 {
     LINEAR_EXACT_SUMS
+#if LINEAR_EXACT_LANES4
+    // A column of A per four lanes (the last lane is not used), read without
+    // going past the ninth entry.
+    const double* a = &A.m11;
+    Lanes4 a1, a2;
+    std::memcpy(&a1, a, sizeof a1);
+    std::memcpy(&a2, a + 3, sizeof a2);
+    const Lanes4 a3{a[6], a[7], a[8], a[8]};
+    const Lanes4 c1 = laneSum(a1, a2, a3, B.m11, B.m21, B.m31);
+    const Lanes4 c2 = laneSum(a1, a2, a3, B.m12, B.m22, B.m32);
+    const Lanes4 c3 = laneSum(a1, a2, a3, B.m13, B.m23, B.m33);
+    return Map(c1[0], c1[1], c1[2], c2[0], c2[1], c2[2], c3[0], c3[1], c3[2]);
+#else
     return Map((product(A.m11, B.m11) + product(A.m12, B.m21)) + product(A.m13, B.m31),
                (product(A.m21, B.m11) + product(A.m22, B.m21)) + product(A.m23, B.m31),
                (product(A.m31, B.m11) + product(A.m32, B.m21)) + product(A.m33, B.m31),
@@ -391,6 +405,7 @@ template <class Map> inline Map mapProduct(const Matrix3x3& A, const Matrix3x3& 
                (product(A.m11, B.m13) + product(A.m12, B.m23)) + product(A.m13, B.m33),
                (product(A.m21, B.m13) + product(A.m22, B.m23)) + product(A.m23, B.m33),
                (product(A.m31, B.m13) + product(A.m32, B.m23)) + product(A.m33, B.m33));
+#endif
 }
 
 } // namespace linear_exact
@@ -760,8 +775,73 @@ inline VectorR3 operator*(const AffineMapR3& A, const VectorR3& p)
     return VectorR3(l.x + A.m14, l.y + A.m24, l.z + A.m34);
 }
 
-// A∘B: linear part L_A·L_B, translation L_A·t_B + t_A.
-AffineMapR3 operator*(const AffineMapR3& A, const AffineMapR3& B);
+namespace linear_exact {
+
+// A∘B compiled in the library, in lanes, with an AVX2 variant picked at run
+// time.
+AffineMapR3 compiledProduct(const AffineMapR3& A, const AffineMapR3& B);
+
+#if LINEAR_EXACT_LANES
+// A∘B in lanes, a row of the 3x4 result at a time: lane j of row i is entry
+// (i, j), from the rows of B times the entries of row i of A; the
+// translation's lane adds a_i4 last, the others add -0, which changes nothing.
+inline AffineMapR3 lanesProduct(const AffineMapR3& A, const AffineMapR3& B)
+{
+    LINEAR_EXACT_SUMS
+    AffineMapR3 r;
+#if LINEAR_EXACT_LANES4
+    const Lanes4 b1{B.m11, B.m12, B.m13, B.m14};
+    const Lanes4 b2{B.m21, B.m22, B.m23, B.m24};
+    const Lanes4 b3{B.m31, B.m32, B.m33, B.m34};
+    const Lanes4 c1 = laneSum(b1, b2, b3, A.m11, A.m12, A.m13) + Lanes4{-0.0, -0.0, -0.0, A.m14};
+    const Lanes4 c2 = laneSum(b1, b2, b3, A.m21, A.m22, A.m23) + Lanes4{-0.0, -0.0, -0.0, A.m24};
+    const Lanes4 c3 = laneSum(b1, b2, b3, A.m31, A.m32, A.m33) + Lanes4{-0.0, -0.0, -0.0, A.m34};
+    // clang-format off
+    r.m11 = c1[0]; r.m12 = c1[1]; r.m13 = c1[2]; r.m14 = c1[3];
+    r.m21 = c2[0]; r.m22 = c2[1]; r.m23 = c2[2]; r.m24 = c2[3];
+    r.m31 = c3[0]; r.m32 = c3[1]; r.m33 = c3[2]; r.m34 = c3[3];
+    // clang-format on
+#else
+    // Columns 1 and 2 of a row in one pair of lanes, column 3 and the
+    // translation in another.
+    Lanes2 b1, b2, b3;
+    std::memcpy(&b1, &B.m11, sizeof b1);
+    std::memcpy(&b2, &B.m21, sizeof b2);
+    std::memcpy(&b3, &B.m31, sizeof b3);
+    const Lanes2 b1t{B.m13, B.m14}, b2t{B.m23, B.m24}, b3t{B.m33, B.m34};
+    const Lanes2 c1 = laneSum(b1, b2, b3, A.m11, A.m12, A.m13);
+    const Lanes2 c2 = laneSum(b1, b2, b3, A.m21, A.m22, A.m23);
+    const Lanes2 c3 = laneSum(b1, b2, b3, A.m31, A.m32, A.m33);
+    const Lanes2 c1t = laneSum(b1t, b2t, b3t, A.m11, A.m12, A.m13) + Lanes2{-0.0, A.m14};
+    const Lanes2 c2t = laneSum(b1t, b2t, b3t, A.m21, A.m22, A.m23) + Lanes2{-0.0, A.m24};
+    const Lanes2 c3t = laneSum(b1t, b2t, b3t, A.m31, A.m32, A.m33) + Lanes2{-0.0, A.m34};
+    std::memcpy(&r.m11, &c1, sizeof c1);
+    std::memcpy(&r.m21, &c2, sizeof c2);
+    std::memcpy(&r.m31, &c3, sizeof c3);
+    // clang-format off
+    r.m13 = c1t[0]; r.m14 = c1t[1];
+    r.m23 = c2t[0]; r.m24 = c2t[1];
+    r.m33 = c3t[0]; r.m34 = c3t[1];
+    // clang-format on
+#endif
+    return r;
+}
+#endif
+
+} // namespace linear_exact
+
+// A∘B: linear part L_A·L_B, translation L_A·t_B + t_A. Entry (i, j) is
+// (a_i1·b_1j + a_i2·b_2j) + a_i3·b_3j, translation i is
+// ((a_i1·b_14 + a_i2·b_24) + a_i3·b_34) + a_i4; every entry is formed from
+// the old ones, so either operand may receive the result.
+inline AffineMapR3 operator*(const AffineMapR3& A, const AffineMapR3& B)
+{
+#if LINEAR_EXACT_LANES && LINEAR_EXACT_INLINE_MAP_PRODUCTS
+    return linear_exact::lanesProduct(A, B);
+#else
+    return linear_exact::compiledProduct(A, B);
+#endif
+}
 // A∘M: linear part L_A·M, translation t_A.
 AffineMapR3 operator*(const AffineMapR3& A, const LinearMapR3& M);
 // M∘B: linear part M·L_B, translation M·t_B.

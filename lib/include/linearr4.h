@@ -15,6 +15,7 @@
 #include "linearr3.h"
 
 #include <cmath>
+#include <cstring>
 #include <iosfwd>
 
 class VectorR3;
@@ -420,9 +421,70 @@ LinearMapR4 compiledProduct(const LinearMapR4& A, const LinearMapR4& B);
 
 } // namespace linear_exact
 
+#if LINEAR_EXACT_LANES
+namespace linear_exact {
+
+// A·B in lanes, a column of the result at a time: lane i of column j is
+// entry (i, j), from the columns of A times the entries of column j of B.
+inline LinearMapR4 lanesProduct(const LinearMapR4& A, const LinearMapR4& B)
+{
+    LINEAR_EXACT_SUMS
+    const double* a = &A.m11;
+    LinearMapR4 r;
+    double* out = &r.m11;
+#if LINEAR_EXACT_LANES4
+    Lanes4 a1, a2, a3, a4;
+    std::memcpy(&a1, a, sizeof a1);
+    std::memcpy(&a2, a + 4, sizeof a2);
+    std::memcpy(&a3, a + 8, sizeof a3);
+    std::memcpy(&a4, a + 12, sizeof a4);
+    const Lanes4 c1 = laneSum(a1, a2, a3, a4, B.m11, B.m21, B.m31, B.m41);
+    const Lanes4 c2 = laneSum(a1, a2, a3, a4, B.m12, B.m22, B.m32, B.m42);
+    const Lanes4 c3 = laneSum(a1, a2, a3, a4, B.m13, B.m23, B.m33, B.m43);
+    const Lanes4 c4 = laneSum(a1, a2, a3, a4, B.m14, B.m24, B.m34, B.m44);
+    std::memcpy(out, &c1, sizeof c1);
+    std::memcpy(out + 4, &c2, sizeof c2);
+    std::memcpy(out + 8, &c3, sizeof c3);
+    std::memcpy(out + 12, &c4, sizeof c4);
+#else
+    // Rows 1 and 2 in one pair of lanes, rows 3 and 4 in another.
+    Lanes2 a1, a2, a3, a4, a5, a6, a7, a8;
+    std::memcpy(&a1, a, sizeof a1);
+    std::memcpy(&a2, a + 4, sizeof a2);
+    std::memcpy(&a3, a + 8, sizeof a3);
+    std::memcpy(&a4, a + 12, sizeof a4);
+    std::memcpy(&a5, a + 2, sizeof a5);
+    std::memcpy(&a6, a + 6, sizeof a6);
+    std::memcpy(&a7, a + 10, sizeof a7);
+    std::memcpy(&a8, a + 14, sizeof a8);
+    const Lanes2 c1 = laneSum(a1, a2, a3, a4, B.m11, B.m21, B.m31, B.m41);
+    const Lanes2 c2 = laneSum(a5, a6, a7, a8, B.m11, B.m21, B.m31, B.m41);
+    const Lanes2 c3 = laneSum(a1, a2, a3, a4, B.m12, B.m22, B.m32, B.m42);
+    const Lanes2 c4 = laneSum(a5, a6, a7, a8, B.m12, B.m22, B.m32, B.m42);
+    const Lanes2 c5 = laneSum(a1, a2, a3, a4, B.m13, B.m23, B.m33, B.m43);
+    const Lanes2 c6 = laneSum(a5, a6, a7, a8, B.m13, B.m23, B.m33, B.m43);
+    const Lanes2 c7 = laneSum(a1, a2, a3, a4, B.m14, B.m24, B.m34, B.m44);
+    const Lanes2 c8 = laneSum(a5, a6, a7, a8, B.m14, B.m24, B.m34, B.m44);
+    std::memcpy(out, &c1, sizeof c1);
+    std::memcpy(out + 2, &c2, sizeof c2);
+    std::memcpy(out + 4, &c3, sizeof c3);
+    std::memcpy(out + 6, &c4, sizeof c4);
+    std::memcpy(out + 8, &c5, sizeof c5);
+    std::memcpy(out + 10, &c6, sizeof c6);
+    std::memcpy(out + 12, &c7, sizeof c7);
+    std::memcpy(out + 14, &c8, sizeof c8);
+#endif
+    return r;
+}
+
+} // namespace linear_exact
+#endif
+
 inline LinearMapR4 operator*(const LinearMapR4& A, const LinearMapR4& B)
 {
-#if LINEAR_EXACT_PLAIN_PRODUCTS || !LINEAR_EXACT_INLINE_MAP_PRODUCTS
+#if LINEAR_EXACT_LANES
+    return linear_exact::lanesProduct(A, B);
+#elif LINEAR_EXACT_PLAIN_PRODUCTS || !LINEAR_EXACT_INLINE_MAP_PRODUCTS
     // Without fused multiply-adds the program's own vector code is SSE2 at
     // most, and the compiled form is faster there; for g++ with AVX-512 see
     // LINEAR_EXACT_INLINE_MAP_PRODUCTS.

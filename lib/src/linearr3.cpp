@@ -854,7 +854,7 @@ bool AffineMapR3::GetScrewMotion(VectorR3& point, VectorR3& direction, double& s
     return true;
 }
 
-AffineMapR3 operator*(const AffineMapR3& A, const AffineMapR3& B)
+AffineMapR3 linear_exact::compiledProduct(const AffineMapR3& A, const AffineMapR3& B)
 {
     return affineProduct(A, B);
 }

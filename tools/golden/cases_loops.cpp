@@ -11,6 +11,7 @@
 #include "linear_batch.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -186,6 +187,52 @@ __attribute__((noinline)) Quaternion timesItselfInPlace(const Quaternion& q)
     Quaternion r = q;
     r *= r;
     return r;
+}
+
+// A map replaced by another times it, the result received by the right
+// operand.
+template <class Map> __attribute__((noinline)) Map leftTimes(const Map& m, const Map& b)
+{
+    Map r = m;
+    r = b * r;
+    return r;
+}
+
+// Loops in which every element is replaced by a product that reads it:
+// a[k] = a[k] * a[k], then a[k] = b[k] * a[k].
+template <class Map> __attribute__((noinline)) void squareAll(Map* a, int n)
+{
+    for (int k = 0; k < n; ++k) {
+        a[k] = a[k] * a[k];
+    }
+}
+
+template <class Map> __attribute__((noinline)) void leftTimesAll(const Map* b, Map* a, int n)
+{
+    for (int k = 0; k < n; ++k) {
+        a[k] = b[k] * a[k];
+    }
+}
+
+// The map products in loops that replace an operand, and with the result
+// received by an operand.
+template <class Map>
+void recordProducts(Record& out, const char* name, const std::vector<Map>& a,
+                    const std::vector<Map>& b)
+{
+    const std::string loopName = std::string("loop of ") + name;
+    std::vector<Map> squares = a;
+    squareAll(squares.data(), static_cast<int>(squares.size()));
+    std::vector<Map> left = a;
+    leftTimesAll(b.data(), left.data(), static_cast<int>(left.size()));
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        const int i = static_cast<int>(k);
+        out.line((loopName + "(square in place)").c_str(), i, fields(a[k]), fields(squares[k]));
+        out.line((loopName + "(b * a in place)").c_str(), i, fields(b[k], a[k]), fields(left[k]));
+        out.line((std::string(name) + "(square)").c_str(), i, fields(a[k]), fields(squareOf(a[k])));
+        out.line((std::string(name) + "(b * a into a)").c_str(), i, fields(b[k], a[k]),
+                 fields(leftTimes(a[k], b[k])));
+    }
 }
 
 } // namespace
@@ -378,4 +425,28 @@ void addLoopCases(Record& out)
     record<V3, V3, RotationMapR3>(
         out, "loop of RotateToMapAnyLength", fromAny, toAny,
         [](const V3& x, const V3& y) { return RotateToMapAnyLength(x, y); });
+
+    const std::vector<LinearMapR4> d = arrayOf(in, map4);
+    const std::vector<AffineMapR3> s = arrayOf(in, affine);
+    std::vector<RotationMapR3> ra, rb;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        const Matrix3x3& x = a[k];
+        const Matrix3x3& y = b[k];
+        ra.emplace_back(x.m11, x.m21, x.m31, x.m12, x.m22, x.m32, x.m13, x.m23, x.m33);
+        rb.emplace_back(y.m11, y.m21, y.m31, y.m12, y.m22, y.m32, y.m13, y.m23, y.m33);
+    }
+    const auto times = [](const auto& x, const auto& y) { return x * y; };
+    record<RotationMapR3, RotationMapR3, RotationMapR3>(
+        out, "loop of RotationMapR3 * RotationMapR3", ra, rb, times);
+    record<M4, M4, M4>(out, "loop of LinearMapR4 * LinearMapR4", c, d, times);
+    record<AffineMapR3, AffineMapR3, AffineMapR3>(out, "loop of AffineMapR3 * AffineMapR3", t, s,
+                                                  times);
+    recordProducts(out, "LinearMapR3 * LinearMapR3", a, b);
+    recordProducts(out, "RotationMapR3 * RotationMapR3", ra, rb);
+    recordProducts(out, "LinearMapR4 * LinearMapR4", c, d);
+    recordProducts(out, "AffineMapR3 * AffineMapR3", t, s);
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        out.line("operator*(AffineMapR3,AffineMapR3)(itself)", static_cast<int>(k), fields(t[k]),
+                 fields(timesItself(t[k])));
+    }
 }
