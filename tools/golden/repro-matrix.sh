@@ -485,6 +485,8 @@ run_mingw() {
 
 # WebAssembly: Debian's emscripten, whose tools need node to find the
 # modules Debian installs, the tool run under node with the host's files.
+# The tool holds the committed file and its own lines at once, more than
+# emscripten's fixed 16 MiB heap: the heap may grow.
 run_wasm() {
     local name=$1 flags=$2
     local dir="$work/$name"
@@ -494,7 +496,7 @@ run_wasm() {
     mkdir -p "$dir"
     emcmake cmake -S "$src" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=None -DVARNOLO_BUILD_DEMO=OFF \
         -DVARNOLO_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS="$flags" \
-        -DCMAKE_EXE_LINKER_FLAGS=-sNODERAWFS=1 -DVARNOLO_BUILD_TESTS=OFF \
+        -DCMAKE_EXE_LINKER_FLAGS="-sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1" -DVARNOLO_BUILD_TESTS=OFF \
         -DVARNOLO_BUILD_GOLDEN=ON >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; return 1; }
     build_targets "$dir" varnolo_linear varnolo_linear_portable varnolo_golden \
         varnolo_golden_portable || return 1
