@@ -94,6 +94,13 @@ typedef double Lanes2 __attribute__((vector_size(2 * sizeof(double))));
 #if defined(__AVX__) && !defined(_WIN32)
 #define LINEAR_EXACT_LANES4 1
 typedef double Lanes4 __attribute__((vector_size(4 * sizeof(double))));
+// Four lanes taken from a and b by index, those of b numbered 4 to 7.
+#if defined(__clang__) || __GNUC__ >= 12
+#define LINEAR_EXACT_SHUFFLE4(a, b, i, j, k, l) __builtin_shufflevector(a, b, i, j, k, l)
+#else
+typedef long long LaneIndices4 __attribute__((vector_size(4 * sizeof(long long))));
+#define LINEAR_EXACT_SHUFFLE4(a, b, i, j, k, l) __builtin_shuffle(a, b, LaneIndices4{i, j, k, l})
+#endif
 #else
 #define LINEAR_EXACT_LANES4 0
 #endif

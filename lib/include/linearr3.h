@@ -394,7 +394,14 @@ template <class Map> inline Map mapProduct(const Matrix3x3& A, const Matrix3x3& 
     const Lanes4 c1 = laneSum(a1, a2, a3, B.m11, B.m21, B.m31);
     const Lanes4 c2 = laneSum(a1, a2, a3, B.m12, B.m22, B.m32);
     const Lanes4 c3 = laneSum(a1, a2, a3, B.m13, B.m23, B.m33);
-    return Map(c1[0], c1[1], c1[2], c2[0], c2[1], c2[2], c3[0], c3[1], c3[2]);
+    // The nine entries as two vectors of four and one double, in storage order.
+    const Lanes4 low = LINEAR_EXACT_SHUFFLE4(c1, c2, 0, 1, 2, 4);
+    const Lanes4 high = LINEAR_EXACT_SHUFFLE4(c2, c3, 1, 2, 4, 5);
+    Map r;
+    std::memcpy(&r.m11, &low, sizeof low);
+    std::memcpy(&r.m11 + 4, &high, sizeof high);
+    r.m33 = c3[2];
+    return r;
 #else
     return Map((product(A.m11, B.m11) + product(A.m12, B.m21)) + product(A.m13, B.m31),
                (product(A.m21, B.m11) + product(A.m22, B.m21)) + product(A.m23, B.m31),
@@ -790,17 +797,31 @@ inline AffineMapR3 lanesProduct(const AffineMapR3& A, const AffineMapR3& B)
     LINEAR_EXACT_SUMS
     AffineMapR3 r;
 #if LINEAR_EXACT_LANES4
-    const Lanes4 b1{B.m11, B.m12, B.m13, B.m14};
-    const Lanes4 b2{B.m21, B.m22, B.m23, B.m24};
-    const Lanes4 b3{B.m31, B.m32, B.m33, B.m34};
-    const Lanes4 c1 = laneSum(b1, b2, b3, A.m11, A.m12, A.m13) + Lanes4{-0.0, -0.0, -0.0, A.m14};
-    const Lanes4 c2 = laneSum(b1, b2, b3, A.m21, A.m22, A.m23) + Lanes4{-0.0, -0.0, -0.0, A.m24};
-    const Lanes4 c3 = laneSum(b1, b2, b3, A.m31, A.m32, A.m33) + Lanes4{-0.0, -0.0, -0.0, A.m34};
-    // clang-format off
-    r.m11 = c1[0]; r.m12 = c1[1]; r.m13 = c1[2]; r.m14 = c1[3];
-    r.m21 = c2[0]; r.m22 = c2[1]; r.m23 = c2[2]; r.m24 = c2[3];
-    r.m31 = c3[0]; r.m32 = c3[1]; r.m33 = c3[2]; r.m34 = c3[3];
-    // clang-format on
+    // Row k of B with its translation entry, each read as four doubles from
+    // within the map.
+    const Lanes4 negativeZeros{-0.0, -0.0, -0.0, -0.0};
+    Lanes4 b1, b2, b3, t;
+    std::memcpy(&b1, &B.m11, sizeof b1);
+    std::memcpy(&b2, &B.m21, sizeof b2);
+    std::memcpy(&b3, &B.m31, sizeof b3);
+    std::memcpy(&t, &A.m33, sizeof t);
+    b1 = LINEAR_EXACT_SHUFFLE4(b1, (Lanes4{B.m14, B.m14, B.m14, B.m14}), 0, 1, 2, 4);
+    b2 = LINEAR_EXACT_SHUFFLE4(b2, (Lanes4{B.m24, B.m24, B.m24, B.m24}), 0, 1, 2, 4);
+    b3 = LINEAR_EXACT_SHUFFLE4(b3, (Lanes4{B.m34, B.m34, B.m34, B.m34}), 0, 1, 2, 4);
+    // Row i of the result, L_A·t_B in the last lane.
+    const Lanes4 c1 = laneSum(b1, b2, b3, A.m11, A.m12, A.m13);
+    const Lanes4 c2 = laneSum(b1, b2, b3, A.m21, A.m22, A.m23);
+    const Lanes4 c3 = laneSum(b1, b2, b3, A.m31, A.m32, A.m33);
+    // In storage order; t_A is added to the translation, -0 to m33.
+    const Lanes4 low = LINEAR_EXACT_SHUFFLE4(c1, c2, 0, 1, 2, 4);
+    const Lanes4 middle = LINEAR_EXACT_SHUFFLE4(c2, c3, 1, 2, 4, 5);
+    const Lanes4 lastLanes = LINEAR_EXACT_SHUFFLE4(c1, c2, 3, 7, 3, 7);
+    const Lanes4 high = LINEAR_EXACT_SHUFFLE4(c3, lastLanes, 2, 4, 5, 3) +
+                        LINEAR_EXACT_SHUFFLE4(t, negativeZeros, 4, 1, 2, 3);
+    double* out = &r.m11;
+    std::memcpy(out, &low, sizeof low);
+    std::memcpy(out + 4, &middle, sizeof middle);
+    std::memcpy(out + 8, &high, sizeof high);
 #else
     // Columns 1 and 2 of a row in one pair of lanes, column 3 and the
     // translation in another.
