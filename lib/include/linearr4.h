@@ -5,11 +5,13 @@
 //
 // Most operations that feed a product into a sum live in linearr4.cpp, which
 // is compiled without contraction of a*b+c, so their results are the same on
-// every compiler and flag set. What is inline here either rounds at most once
-// per result (componentwise sums and differences, a scalar times a component,
-// a reciprocal then products, copies) or forms each product through
-// linear_exact::product, which no compiler can fuse into the sum that
-// follows; so it cannot change however the including program is compiled.
+// every compiler and flag set. What is inline here either feeds no product
+// into a sum (componentwise sums and differences, a scalar times a component,
+// a reciprocal then products, the perspective map's quotients, copies) or
+// forms each product through linear_exact::product, which no compiler can
+// fuse into the sum that follows; so it cannot change however the including
+// program is compiled. The perspective map's tangent, like every call of
+// sin, cos or tan, is computed in the library.
 
 #include "linear_exact.h"
 #include "linearr3.h"
@@ -351,6 +353,60 @@ public:
     // The x with this·x = v, as Inverse()·v; the map and v are unchanged.
     VectorR4 Solve(const VectorR4& v) const;
 };
+
+namespace linear_exact {
+
+// tan(x) as the library's compiled code takes it: the C library's, or in the
+// portable library its own.
+double compiledTan(double x);
+
+// Rows 3 and 4 of a perspective projection, as the header comment of
+// SetPerspective states them: clip w = -z, and the depth row that sends
+// z = -zNear and z = -zFar to the ends of the chosen range.
+inline void perspectiveDepth(LinearMapR4& m, double zNear, double zFar, ClipDepth depth)
+{
+    switch (depth) {
+    case ClipDepth::ZeroToOne: {
+        const double q = 1.0 / (zNear - zFar);
+        m.m33 = zFar * q;
+        m.m34 = (zFar * zNear) * q;
+        break;
+    }
+    case ClipDepth::OneToZero: {
+        const double q = 1.0 / (zFar - zNear);
+        m.m33 = zNear * q;
+        m.m34 = (zFar * zNear) * q;
+        break;
+    }
+    case ClipDepth::MinusOneToOne:
+    default: {
+        const double q = 1.0 / (zNear - zFar);
+        m.m33 = (zFar + zNear) * q;
+        m.m34 = ((2.0 * zFar) * zNear) * q;
+        break;
+    }
+    }
+    m.m31 = m.m32 = 0.0;
+    m.m41 = m.m42 = 0.0;
+    m.m43 = -1.0;
+    m.m44 = 0.0;
+}
+
+} // namespace linear_exact
+
+// Inline but for the tangent, so that a loop making many sees all but that
+// call; no product here feeds a sum.
+inline LinearMapR4& LinearMapR4::SetPerspective(double fovy, double aspect, double zNear,
+                                                double zFar, ClipDepth depth)
+{
+    const double t = linear_exact::compiledTan(fovy * 0.5);
+    // clang-format off
+    m11 = 1.0 / (aspect * t); m12 = 0.0;      m13 = 0.0; m14 = 0.0;
+    m21 = 0.0;                m22 = 1.0 / t;  m23 = 0.0; m24 = 0.0;
+    // clang-format on
+    linear_exact::perspectiveDepth(*this, zNear, zFar, depth);
+    return *this;
+}
 
 inline LinearMapR4& LinearMapR4::SetLookAt(const VectorR3& eye, const VectorR3& center,
                                            const VectorR3& up)

@@ -147,51 +147,9 @@ LinearMapR4& LinearMapR4::SetOrthographic(double left, double right, double bott
     return *this;
 }
 
-namespace {
-
-// Rows 3 and 4 of a perspective projection: clip w = -z, and the depth row
-// that sends z = -zNear and z = -zFar to the ends of the chosen range.
-void setPerspectiveDepth(LinearMapR4& m, double zNear, double zFar, ClipDepth depth)
+double linear_exact::compiledTan(double x)
 {
-    switch (depth) {
-    case ClipDepth::ZeroToOne: {
-        const double q = 1.0 / (zNear - zFar);
-        m.m33 = zFar * q;
-        m.m34 = (zFar * zNear) * q;
-        break;
-    }
-    case ClipDepth::OneToZero: {
-        const double q = 1.0 / (zFar - zNear);
-        m.m33 = zNear * q;
-        m.m34 = (zFar * zNear) * q;
-        break;
-    }
-    case ClipDepth::MinusOneToOne:
-    default: {
-        const double q = 1.0 / (zNear - zFar);
-        m.m33 = (zFar + zNear) * q;
-        m.m34 = ((2.0 * zFar) * zNear) * q;
-        break;
-    }
-    }
-    m.m31 = m.m32 = 0.0;
-    m.m41 = m.m42 = 0.0;
-    m.m43 = -1.0;
-    m.m44 = 0.0;
-}
-
-} // namespace
-
-LinearMapR4& LinearMapR4::SetPerspective(double fovy, double aspect, double zNear, double zFar,
-                                         ClipDepth depth)
-{
-    const double t = linear_libm::tan(fovy * 0.5);
-    // clang-format off
-    m11 = 1.0 / (aspect * t); m12 = 0.0;      m13 = 0.0; m14 = 0.0;
-    m21 = 0.0;                m22 = 1.0 / t;  m23 = 0.0; m24 = 0.0;
-    // clang-format on
-    setPerspectiveDepth(*this, zNear, zFar, depth);
-    return *this;
+    return linear_libm::tan(x);
 }
 
 LinearMapR4& LinearMapR4::SetFrustum(double left, double right, double bottom, double top,
@@ -204,7 +162,7 @@ LinearMapR4& LinearMapR4::SetFrustum(double left, double right, double bottom, d
     m11 = n2 * sx; m12 = 0.0;     m13 = (right + left) * sx; m14 = 0.0;
     m21 = 0.0;     m22 = n2 * sy; m23 = (top + bottom) * sy; m24 = 0.0;
     // clang-format on
-    setPerspectiveDepth(*this, zNear, zFar, depth);
+    linear_exact::perspectiveDepth(*this, zNear, zFar, depth);
     return *this;
 }
 

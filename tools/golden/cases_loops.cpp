@@ -45,6 +45,15 @@ VectorR4 vector4(Inputs& in)
     return VectorR4(x, y, z, w);
 }
 
+VectorR4 finiteVector4(Inputs& in)
+{
+    const double x = in.finite();
+    const double y = in.finite();
+    const double z = in.finite();
+    const double w = in.finite();
+    return VectorR4(x, y, z, w);
+}
+
 LinearMapR3 map3(Inputs& in)
 {
     double e[9];
@@ -253,6 +262,7 @@ void addLoopCases(Record& out)
     const std::vector<VectorR3> eye = arrayOf(in, finiteVector3);
     const std::vector<VectorR3> center = arrayOf(in, finiteVector3);
     const std::vector<VectorR3> up = arrayOf(in, finiteVector3);
+    const std::vector<VectorR4> frustum = arrayOf(in, finiteVector4);
 
     using V3 = VectorR3;
     using V4 = VectorR4;
@@ -298,6 +308,22 @@ void addLoopCases(Record& out)
                                m.SetLookAt(e, c, w);
                                return m;
                            });
+    // (fovy, aspect, zNear, zFar) in each vector. The names are one word: a
+    // target's C library rounds some tangents differently, and the matrix's
+    // lists of those lines read a name up to the first space.
+    const ClipDepth depths[] = {ClipDepth::MinusOneToOne, ClipDepth::ZeroToOne,
+                                ClipDepth::OneToZero};
+    const char* const perspectiveNames[] = {"LinearMapR4::SetPerspective/MinusOneToOne(loop)",
+                                            "LinearMapR4::SetPerspective/ZeroToOne(loop)",
+                                            "LinearMapR4::SetPerspective/OneToZero(loop)"};
+    for (int k = 0; k < 3; ++k) {
+        const ClipDepth depth = depths[k];
+        recordUnary<V4, M4>(out, perspectiveNames[k], frustum, [depth](const V4& f) {
+            M4 m;
+            m.SetPerspective(f.x, f.y, f.z, f.w, depth);
+            return m;
+        });
+    }
     record<V4, V4, double>(out, "loop of VectorR4 ^", p, q,
                            [](const V4& x, const V4& y) { return x ^ y; });
     recordUnary<V4, double>(out, "loop of VectorR4::NormSq", p,
