@@ -262,7 +262,9 @@ void addLoopCases(Record& out)
     const std::vector<VectorR3> eye = arrayOf(in, finiteVector3);
     const std::vector<VectorR3> center = arrayOf(in, finiteVector3);
     const std::vector<VectorR3> up = arrayOf(in, finiteVector3);
-    const std::vector<VectorR4> frustum = arrayOf(in, finiteVector4);
+    // Drawn from a copy of the stream, which leaves the draws after it as they were.
+    Inputs frustumIn = in;
+    const std::vector<VectorR4> frustum = arrayOf(frustumIn, finiteVector4);
 
     using V3 = VectorR3;
     using V4 = VectorR4;
