@@ -854,7 +854,8 @@ inline AffineMapR3 lanesProduct(const AffineMapR3& A, const AffineMapR3& B)
 // A∘B: linear part L_A·L_B, translation L_A·t_B + t_A. Entry (i, j) is
 // (a_i1·b_1j + a_i2·b_2j) + a_i3·b_3j, translation i is
 // ((a_i1·b_14 + a_i2·b_24) + a_i3·b_34) + a_i4; every entry is formed from
-// the old ones, so either operand may receive the result.
+// the old ones, so either operand may receive the result. Infinities and
+// NaNs follow the ordinary rules.
 inline AffineMapR3 operator*(const AffineMapR3& A, const AffineMapR3& B)
 {
 #if LINEAR_EXACT_LANES && LINEAR_EXACT_INLINE_MAP_PRODUCTS

@@ -538,7 +538,7 @@ inline LinearMapR4 lanesProduct(const LinearMapR4& A, const LinearMapR4& B)
 
 inline LinearMapR4 operator*(const LinearMapR4& A, const LinearMapR4& B)
 {
-#if LINEAR_EXACT_LANES
+#if LINEAR_EXACT_LANES && LINEAR_EXACT_INLINE_MAP_PRODUCTS
     return linear_exact::lanesProduct(A, B);
 #elif LINEAR_EXACT_PLAIN_PRODUCTS || !LINEAR_EXACT_INLINE_MAP_PRODUCTS
     // Without fused multiply-adds the program's own vector code is SSE2 at
