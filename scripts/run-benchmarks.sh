@@ -27,7 +27,7 @@ BUILD_ROOT="${BUILD_ROOT:-build/bench}"
 # migrates between cores halfway.
 PIN=()
 if command -v taskset >/dev/null; then
-    PIN=(taskset -c "${BENCH_CPU:-$(($(nproc) - 1))}")
+    PIN=(taskset -c "${BENCH_CPU:-$(($(nproc --all) - 1))}")
 fi
 CPU=$(lscpu | sed -n 's/^Model name: *//p' | head -n 1)
 
@@ -43,7 +43,7 @@ run_build() {
         { echo "the libraries disagree in $dir" >&2; return 1; }
     echo "### $("$compiler" --version | head -n 1), \`$flags -DNDEBUG\`"
     echo
-    echo "Machine: $CPU, $(nproc) cores; $(date -u '+%Y-%m-%d %H:%M UTC')"
+    echo "Machine: $CPU, $(nproc --all) cores; $(date -u '+%Y-%m-%d %H:%M UTC')"
     "${PIN[@]}" "$dir/bench/varnolo_bench_loops"
     echo
     echo "Instructions of each loop in this build (scripts/loop-instructions.py):"
