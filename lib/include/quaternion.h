@@ -9,10 +9,12 @@
 // arrays of them is open to its compiler's vectoriser; each of their products
 // is formed through linear_exact::product, which no compiler can fuse into
 // the sum that follows, so their bits are those of the library's compiled
-// code however the including program is built. Everything else that sums
-// products, and everything that calls sqrt, sin, cos or atan2, lives in
-// quaternion.cpp, compiled without contraction of a*b+c like the rest of the
-// library.
+// code however the including program is built. Set(R) is inline too: it
+// sums no products (each of its products is of a sum, which no compiler can
+// fuse) and its one square root is correctly rounded everywhere. Everything
+// else that sums products, and everything that calls sin, cos or atan2,
+// lives in quaternion.cpp, compiled without contraction of a*b+c like the
+// rest of the library.
 //
 // Accuracy near a half-turn. Set(R) reads the quaternion from the largest
 // of the four diagonal combinations 1 ± m11 ± m22 ± m33 of R, so its axis
@@ -25,6 +27,7 @@
 
 #include "linearr3.h"
 
+#include <cmath>
 #include <cstddef>
 
 class Quaternion {
@@ -68,7 +71,44 @@ public:
     // positive. Nothing checks that R is a rotation: other maps give
     // quaternions that are not unit (the zero map gives (0.5, 0, 0, 0)), and
     // NaN entries give NaNs. Returns the quaternion.
-    Quaternion& Set(const RotationMapR3& R);
+    Quaternion& Set(const RotationMapR3& R)
+    {
+        const double d[4] = {
+            1.0 + ((R.m11 + R.m22) + R.m33),
+            1.0 + ((R.m11 - R.m22) - R.m33),
+            1.0 + ((R.m22 - R.m11) - R.m33),
+            1.0 + ((R.m33 - R.m11) - R.m22),
+        };
+        int k = 0;
+        for (int i = 1; i < 4; ++i) {
+            if (d[i] > d[k]) {
+                k = i;
+            }
+        }
+        // The chosen d is at least 1 for a rotation (the four add up to 4), so
+        // dividing by its root loses nothing, however close R is to a half-turn.
+        const double root = std::sqrt(d[k]);
+        const double big = 0.5 * root;
+        const double r = 0.5 / root;
+        switch (k) {
+        case 0:
+            Set(big, (R.m32 - R.m23) * r, (R.m13 - R.m31) * r, (R.m21 - R.m12) * r);
+            break;
+        case 1:
+            Set((R.m32 - R.m23) * r, big, (R.m12 + R.m21) * r, (R.m13 + R.m31) * r);
+            break;
+        case 2:
+            Set((R.m13 - R.m31) * r, (R.m12 + R.m21) * r, big, (R.m23 + R.m32) * r);
+            break;
+        default:
+            Set((R.m21 - R.m12) * r, (R.m13 + R.m31) * r, (R.m23 + R.m32) * r, big);
+            break;
+        }
+        if (w < 0.0) {
+            Set(-w, -x, -y, -z);
+        }
+        return *this;
+    }
 
     // The rotation map of a unit quaternion, with the products taken once:
     // m11 = 1 - (2y·y + 2z·z), m12 = 2x·y - 2w·z, m13 = 2x·z + 2w·y,

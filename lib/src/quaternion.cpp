@@ -15,45 +15,6 @@ Quaternion& Quaternion::SetRotate(const VectorR3& u, double theta)
     return *this;
 }
 
-Quaternion& Quaternion::Set(const RotationMapR3& R)
-{
-    const double d[4] = {
-        1.0 + ((R.m11 + R.m22) + R.m33),
-        1.0 + ((R.m11 - R.m22) - R.m33),
-        1.0 + ((R.m22 - R.m11) - R.m33),
-        1.0 + ((R.m33 - R.m11) - R.m22),
-    };
-    int k = 0;
-    for (int i = 1; i < 4; ++i) {
-        if (d[i] > d[k]) {
-            k = i;
-        }
-    }
-    // The chosen d is at least 1 for a rotation (the four add up to 4), so
-    // dividing by its root loses nothing, however close R is to a half-turn.
-    const double root = std::sqrt(d[k]);
-    const double big = 0.5 * root;
-    const double r = 0.5 / root;
-    switch (k) {
-    case 0:
-        Set(big, (R.m32 - R.m23) * r, (R.m13 - R.m31) * r, (R.m21 - R.m12) * r);
-        break;
-    case 1:
-        Set((R.m32 - R.m23) * r, big, (R.m12 + R.m21) * r, (R.m13 + R.m31) * r);
-        break;
-    case 2:
-        Set((R.m13 - R.m31) * r, (R.m12 + R.m21) * r, big, (R.m23 + R.m32) * r);
-        break;
-    default:
-        Set((R.m21 - R.m12) * r, (R.m13 + R.m31) * r, (R.m23 + R.m32) * r, big);
-        break;
-    }
-    if (w < 0.0) {
-        Set(-w, -x, -y, -z);
-    }
-    return *this;
-}
-
 double Quaternion::NormSq() const
 {
     return ((w * w + x * x) + y * y) + z * z;

@@ -357,6 +357,18 @@ void addLoopCases(Record& out)
                       [](const Q& x, const V3& y) { return x * y; });
     recordUnary<Q, RotationMapR3>(out, "loop of Quaternion::ToRotationMap", qa,
                                   [](const Q& x) { return x.ToRotationMap(); });
+    // Rotations made from the quaternions, and any maps (each of the four
+    // branches, infinities, NaNs), without drawing from the stream again.
+    std::vector<RotationMapR3> rotations, anyMaps;
+    for (std::size_t k = 0; k < qa.size(); ++k) {
+        rotations.push_back(qa[k].ToRotationMap());
+        const LinearMapR3& m = a[k];
+        anyMaps.emplace_back(m.m11, m.m21, m.m31, m.m12, m.m22, m.m32, m.m13, m.m23, m.m33);
+    }
+    recordUnary<RotationMapR3, Q>(out, "loop of Quaternion(RotationMapR3)", rotations,
+                                  [](const RotationMapR3& r) { return Q(r); });
+    recordUnary<RotationMapR3, Q>(out, "loop of Quaternion(RotationMapR3)(any map)", anyMaps,
+                                  [](const RotationMapR3& r) { return Q(r); });
     recordShared<Q, V3, V3>(out, "loop of one Quaternion * VectorR3", qa[0], u,
                             [](const Q& x, const V3& y) { return x * y; });
 
