@@ -71,8 +71,9 @@ extern const double negativeZero;
 #define LINEAR_EXACT_SUMS
 #endif
 
-// a·b, rounded on its own whatever the including program's flags.
-inline double product(double a, double b)
+// a[i]·b in every lane i of a (or a·b for a double), each rounded on its own
+// whatever the including program's flags.
+template <class V> inline V laneProducts(const V& a, double b)
 {
     LINEAR_EXACT_SUMS
 #if LINEAR_EXACT_PLAIN_PRODUCTS
@@ -80,6 +81,12 @@ inline double product(double a, double b)
 #else
     return a * b + negativeZero;
 #endif
+}
+
+// a·b, rounded on its own whatever the including program's flags.
+inline double product(double a, double b)
+{
+    return laneProducts(a, b);
 }
 
 // Lanes of doubles for the inline map products (g++ and clang on x86-64):
@@ -104,17 +111,6 @@ typedef long long LaneIndices4 __attribute__((vector_size(4 * sizeof(long long))
 #else
 #define LINEAR_EXACT_LANES4 0
 #endif
-
-// product(a[i], b) in every lane i, by the same means.
-template <class V> inline V laneProducts(const V& a, double b)
-{
-    LINEAR_EXACT_SUMS
-#if LINEAR_EXACT_PLAIN_PRODUCTS
-    return a * b;
-#else
-    return a * b + negativeZero;
-#endif
-}
 
 // (a1·b1 + a2·b2) + a3·b3 in every lane, each product rounded on its own.
 template <class V>
