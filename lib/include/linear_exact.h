@@ -89,6 +89,17 @@ inline double product(double a, double b)
     return laneProducts(a, b);
 }
 
+// a[i]·b[i] in every lane i, each rounded on its own likewise.
+template <class V> inline V lanewiseProducts(const V& a, const V& b)
+{
+    LINEAR_EXACT_SUMS
+#if LINEAR_EXACT_PLAIN_PRODUCTS
+    return a * b;
+#else
+    return a * b + negativeZero;
+#endif
+}
+
 // Lanes of doubles for the inline map products (g++ and clang on x86-64):
 // each lane carries out one entry's scalar formula in its order, and a
 // multiply, add or subtract in a lane rounds as the scalar one does, so the
@@ -131,6 +142,15 @@ inline V laneSum(const V& a1, const V& a2, const V& a3, const V& a4, double b1, 
 #else
 #define LINEAR_EXACT_LANES 0
 #define LINEAR_EXACT_LANES4 0
+#endif
+
+// Whether a map's transpose times a vector takes each column's first two
+// products in one pair of lanes. Faster with clang in every build and with g++
+// where nothing fuses; g++ with FMA packs the scalar form better itself.
+#if LINEAR_EXACT_LANES && (defined(__clang__) || LINEAR_EXACT_PLAIN_PRODUCTS)
+#define LINEAR_EXACT_PAIRED_TRANSPOSE_TIMES 1
+#else
+#define LINEAR_EXACT_PAIRED_TRANSPOSE_TIMES 0
 #endif
 
 // Whether the products of two maps are inline. g++ 12 with AVX-512 (its

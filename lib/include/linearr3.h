@@ -315,9 +315,23 @@ inline VectorR3 TransposeTimes(const Matrix3x3& A, const VectorR3& v)
 {
     LINEAR_EXACT_SUMS
     using linear_exact::product;
+#if LINEAR_EXACT_PAIRED_TRANSPOSE_TIMES
+    // Column j is stored as m_1j, m_2j, m_3j: its first two products in one
+    // pair of lanes, added across, then the third.
+    const double* a = &A.m11;
+    const linear_exact::Lanes2 xy{v.x, v.y};
+    const auto column = [&](int j) {
+        linear_exact::Lanes2 pair;
+        std::memcpy(&pair, a + 3 * j, sizeof pair);
+        pair = linear_exact::lanewiseProducts(pair, xy);
+        return (pair[0] + pair[1]) + product(a[3 * j + 2], v.z);
+    };
+    return VectorR3(column(0), column(1), column(2));
+#else
     return VectorR3((product(A.m11, v.x) + product(A.m21, v.y)) + product(A.m31, v.z),
                     (product(A.m12, v.x) + product(A.m22, v.y)) + product(A.m32, v.z),
                     (product(A.m13, v.x) + product(A.m23, v.y)) + product(A.m33, v.z));
+#endif
 }
 
 // Three lines " <m11, m12, m13>\n", " <m21, m22, m23>\n", " <m31, m32, m33>\n",
