@@ -71,9 +71,10 @@ extern const double negativeZero;
 #define LINEAR_EXACT_SUMS
 #endif
 
-// a[i]·b in every lane i of a (or a·b for a double), each rounded on its own
-// whatever the including program's flags.
-template <class V> inline V laneProducts(const V& a, double b)
+// a[i]·b in every lane i of a (or a·b for a double), or a[i]·b[i] where b
+// holds lanes of its own, each rounded on its own whatever the including
+// program's flags.
+template <class V, class B> inline V laneProducts(const V& a, const B& b)
 {
     LINEAR_EXACT_SUMS
 #if LINEAR_EXACT_PLAIN_PRODUCTS
@@ -87,17 +88,6 @@ template <class V> inline V laneProducts(const V& a, double b)
 inline double product(double a, double b)
 {
     return laneProducts(a, b);
-}
-
-// a[i]·b[i] in every lane i, each rounded on its own likewise.
-template <class V> inline V lanewiseProducts(const V& a, const V& b)
-{
-    LINEAR_EXACT_SUMS
-#if LINEAR_EXACT_PLAIN_PRODUCTS
-    return a * b;
-#else
-    return a * b + negativeZero;
-#endif
 }
 
 // Lanes of doubles for the inline map products (g++ and clang on x86-64):

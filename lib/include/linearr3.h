@@ -323,7 +323,7 @@ inline VectorR3 TransposeTimes(const Matrix3x3& A, const VectorR3& v)
     const auto column = [&](int j) {
         linear_exact::Lanes2 pair;
         std::memcpy(&pair, a + 3 * j, sizeof pair);
-        pair = linear_exact::lanewiseProducts(pair, xy);
+        pair = linear_exact::laneProducts(pair, xy);
         return (pair[0] + pair[1]) + product(a[3 * j + 2], v.z);
     };
     return VectorR3(column(0), column(1), column(2));

@@ -129,6 +129,12 @@ TEST(MapsOnVectors, MapAndTransposeTimesVector)
         {fromRows(2, 0, 0, 0, 3, 0, 0, 0, 4), {1, 1, 1}, {2, 3, 4}, {2, 3, 4}},
         {fromRows(0, 1, 0, 0, 0, 1, 1, 0, 0), {1, 2, 3}, {2, 3, 1}, {3, 1, 2}},
         {fromRows(1, 2, 3, 4, 5, 6, 7, 8, 9), {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+        // (1 + 2^-30)(1 - 2^-30) rounds to 1; kept unrounded in a fused sum
+        // it would leave -2^-60 in the first two components of Aᵀv.
+        {fromRows(1 + 0x1p-30, 0, 0, 1, 1, 0, 0, 1 + 0x1p-30, 1),
+         {1 - 0x1p-30, -1, 1 - 0x1p-30},
+         {1, -0x1p-30, -0x1p-29},
+         {0, 0, 1 - 0x1p-30}},
     };
     int index = 0;
     for (const MapOnVectorCase& c : cases) {
