@@ -1163,48 +1163,73 @@ BENCH_RATE_KERNELS(Avx512, __attribute__((noinline, target("avx512f"))), __m512d
 volatile double gOne = 1.0;
 volatile double gZero = 0.0;
 
-// The median of fifteen runs, as the times the floor is set against.
-template <class Kernel> double perNs(int lanes, double operationsPerStep, Kernel kernel)
+// One sample of a rate: operations per ns over the given steps.
+template <class Kernel>
+double ratePerNs(int lanes, double operationsPerStep, long steps, Kernel kernel)
 {
-    const long steps = 100000;
-    std::vector<double> rates;
-    for (int k = 0; k < kRepetitions; ++k) {
-        const double start = nowNs();
-        volatile double sink = kernel(steps);
-        (void)sink;
-        rates.push_back(lanes * operationsPerStep * steps / (nowNs() - start));
-    }
-    return median(rates);
+    const double start = nowNs();
+    volatile double sink = kernel(steps);
+    (void)sink;
+    return lanes * operationsPerStep * steps / (nowNs() - start);
 }
 
-Rates measureRates()
+// One sample of each rate, in the widest vectors the processor has.
+Rates sampleRates(long steps)
 {
     Rates r;
     const double one = gOne, zero = gZero;
     if (__builtin_cpu_supports("avx512f")) {
         r.width = "AVX-512 (8 lanes)";
-        r.mulAddsPerNs = perNs(8, 16, [=](long s) { return mulAddsAvx512(one, zero, s); });
-        r.rootsPerNs = perNs(8, 8, [=](long s) { return rootsAvx512(one, s); });
-        r.dividesPerNs = perNs(8, 8, [=](long s) { return dividesAvx512(one, s); });
+        r.mulAddsPerNs =
+            ratePerNs(8, 16, steps, [=](long s) { return mulAddsAvx512(one, zero, s); });
+        r.rootsPerNs = ratePerNs(8, 8, steps, [=](long s) { return rootsAvx512(one, s); });
+        r.dividesPerNs = ratePerNs(8, 8, steps, [=](long s) { return dividesAvx512(one, s); });
     } else if (__builtin_cpu_supports("avx2")) {
         r.width = "AVX2 (4 lanes)";
-        r.mulAddsPerNs = perNs(4, 16, [=](long s) { return mulAddsAvx2(one, zero, s); });
-        r.rootsPerNs = perNs(4, 8, [=](long s) { return rootsAvx2(one, s); });
-        r.dividesPerNs = perNs(4, 8, [=](long s) { return dividesAvx2(one, s); });
+        r.mulAddsPerNs = ratePerNs(4, 16, steps, [=](long s) { return mulAddsAvx2(one, zero, s); });
+        r.rootsPerNs = ratePerNs(4, 8, steps, [=](long s) { return rootsAvx2(one, s); });
+        r.dividesPerNs = ratePerNs(4, 8, steps, [=](long s) { return dividesAvx2(one, s); });
     } else {
         r.width = "SSE2 (2 lanes)";
-        r.mulAddsPerNs = perNs(2, 16, [=](long s) { return mulAddsSse2(one, zero, s); });
-        r.rootsPerNs = perNs(2, 8, [=](long s) { return rootsSse2(one, s); });
-        r.dividesPerNs = perNs(2, 8, [=](long s) { return dividesSse2(one, s); });
+        r.mulAddsPerNs = ratePerNs(2, 16, steps, [=](long s) { return mulAddsSse2(one, zero, s); });
+        r.rootsPerNs = ratePerNs(2, 8, steps, [=](long s) { return rootsSse2(one, s); });
+        r.dividesPerNs = ratePerNs(2, 8, steps, [=](long s) { return dividesSse2(one, s); });
     }
     return r;
 }
 #else
-Rates measureRates()
+Rates sampleRates(long)
 {
     return Rates{};
 }
 #endif
+
+// Each rate's median over the samples.
+Rates medianRates(const std::vector<Rates>& samples)
+{
+    Rates r;
+    std::vector<double> mulAdds, roots, divides;
+    for (const Rates& s : samples) {
+        r.width = s.width;
+        mulAdds.push_back(s.mulAddsPerNs);
+        roots.push_back(s.rootsPerNs);
+        divides.push_back(s.dividesPerNs);
+    }
+    r.mulAddsPerNs = median(mulAdds);
+    r.rootsPerNs = median(roots);
+    r.dividesPerNs = median(divides);
+    return r;
+}
+
+// The rates on their own, before the rows: medians of fifteen samples.
+Rates measureRates()
+{
+    std::vector<Rates> samples;
+    for (int k = 0; k < kRepetitions; ++k) {
+        samples.push_back(sampleRates(100000));
+    }
+    return medianRates(samples);
+}
 
 #if defined(__x86_64__) && defined(__GNUC__)
 
@@ -1336,6 +1361,9 @@ void report()
     const Rates rates = measureRates();
     std::vector<double> ns[kLibraries];
     std::vector<double> copyLoopNs, memcpyNs;
+    // A batch row's floor takes the rates sampled in turn with its loops, so
+    // that load from elsewhere slows the floor as it slows the loops.
+    std::vector<Rates> rowRates;
     for (Row& row : rows()) {
         const int calls = callsFor(row.run[0]);
         // The loops this row has: the libraries', and the copy loop of a batch.
@@ -1351,6 +1379,7 @@ void report()
         const int turns = static_cast<int>(present.size());
         std::vector<double> samples[kLibraries + 1];
         std::vector<double> memcpys;
+        std::vector<Rates> rateSamples;
         for (int rep = 0; rep < kRepetitions; ++rep) {
             for (int turn = 0; turn < turns; ++turn) {
                 const int which = present[(rep + turn) % turns];
@@ -1360,6 +1389,7 @@ void report()
                 memcpys.push_back(
                     timeNs([&row] { std::memcpy(row.copyOut, row.copyIn, row.copyBytes); }, calls) /
                     kItems);
+                rateSamples.push_back(sampleRates(20000));
             }
         }
         for (int lib = 0; lib < kLibraries; ++lib) {
@@ -1367,6 +1397,7 @@ void report()
         }
         copyLoopNs.push_back(row.batch ? median(samples[kLibraries]) : 0.0);
         memcpyNs.push_back(row.batch ? median(memcpys) : 0.0);
+        rowRates.push_back(row.batch ? medianRates(rateSamples) : Rates{});
     }
 
     std::printf("(ns per item, median of %d repetitions over arrays of %zu)\n\n", kRepetitions,
@@ -1384,13 +1415,15 @@ void report()
     }
 
     std::printf("\nBatch forms against the peers' loops, and the floor: the larger of the "
-                "arithmetic at the rates measured here in %s vectors (%.1f multiplies or adds, "
-                "%.2f square roots, %.2f divides per ns) and a loop that copies the batch's input "
-                "to its output through the same vector registers, timed in turn with the three "
-                "loops (medians of %d repetitions, as the times). memcpy of the same bytes for "
-                "comparison.\n\n",
-                rates.width, rates.mulAddsPerNs, rates.rootsPerNs, rates.dividesPerNs,
-                kRepetitions);
+                "arithmetic at the machine's rates in %s vectors and a loop that copies the "
+                "batch's input to its output through the same vector registers. The copy loop "
+                "and a sample of the rates are timed in turn with the three loops of each row "
+                "(medians of %d repetitions, as the times; the rates of an arithmetic bound are "
+                "given beside it). Measured alone before the rows the rates were %.1f "
+                "multiplies or adds, %.2f square roots, %.2f divides per ns. memcpy of the same "
+                "bytes for comparison.\n\n",
+                rates.width, kRepetitions, rates.mulAddsPerNs, rates.rootsPerNs,
+                rates.dividesPerNs);
     std::printf("| batch | Varnolo | GLM | Eigen | Varnolo / faster peer | floor | bound by | "
                 "Varnolo / floor | memcpy | Varnolo / memcpy |\n");
     std::printf("| --- | ---: | ---: | ---: | ---: | ---: | --- | ---: | ---: | ---: |\n");
@@ -1400,16 +1433,19 @@ void report()
             continue;
         }
         const double best = std::min(ns[1][r], ns[2][r]);
-        const Floor f = floorOf(row, rates, copyLoopNs[r]);
+        const Rates& here = rowRates[r];
+        const Floor f = floorOf(row, here, copyLoopNs[r]);
         char bound[160];
         if (f.memoryBound) {
             std::snprintf(bound, sizeof bound, "memory: %.0f bytes", row.cost.bytes);
         } else if (row.cost.roots > 0.0) {
-            std::snprintf(bound, sizeof bound, "arithmetic: %.0f square root, %.0f divide",
-                          row.cost.roots, row.cost.divides);
+            std::snprintf(bound, sizeof bound,
+                          "arithmetic: %.0f square root, %.0f divide (%.2f, %.2f per ns)",
+                          row.cost.roots, row.cost.divides, here.rootsPerNs, here.dividesPerNs);
         } else {
-            std::snprintf(bound, sizeof bound, "arithmetic: %.0f multiplies, %.0f adds",
-                          row.cost.multiplies, row.cost.adds);
+            std::snprintf(bound, sizeof bound,
+                          "arithmetic: %.0f multiplies, %.0f adds (%.1f per ns)",
+                          row.cost.multiplies, row.cost.adds, here.mulAddsPerNs);
         }
         std::printf("| %s | %.2f | %.2f | %.2f | %.2f | %.2f | %s | %.2f | %.2f | %.2f |\n",
                     row.title.c_str(), ns[0][r], ns[1][r], ns[2][r], ns[0][r] / best, f.ns, bound,
