@@ -99,6 +99,13 @@ inline double product(double a, double b)
 #if defined(__GNUC__) && defined(__x86_64__)
 #define LINEAR_EXACT_LANES 1
 typedef double Lanes2 __attribute__((vector_size(2 * sizeof(double))));
+// Two lanes taken from a and b by index, those of b numbered 2 and 3.
+#if defined(__clang__) || __GNUC__ >= 12
+#define LINEAR_EXACT_SHUFFLE2(a, b, i, j) __builtin_shufflevector(a, b, i, j)
+#else
+typedef long long LaneIndices2 __attribute__((vector_size(2 * sizeof(long long))));
+#define LINEAR_EXACT_SHUFFLE2(a, b, i, j) __builtin_shuffle(a, b, LaneIndices2{i, j})
+#endif
 #if defined(__AVX__) && !defined(_WIN32)
 #define LINEAR_EXACT_LANES4 1
 typedef double Lanes4 __attribute__((vector_size(4 * sizeof(double))));

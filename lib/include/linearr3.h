@@ -457,6 +457,76 @@ inline LinearMapR3 LinearMapR3::Inverse() const
 {
     LINEAR_EXACT_SUMS
     using linear_exact::product;
+#if LINEAR_EXACT_LANES4 || (LINEAR_EXACT_LANES && !defined(__clang__))
+    // The cofactors are the cross products of the columns c1, c2, c3: row i
+    // of the result is (c_j × c_k)·r for (i, j, k) = (1, 2, 3), (2, 3, 1),
+    // (3, 1, 2), with a×b = (a.y·b.z - a.z·b.y, a.z·b.x - a.x·b.z, a.x·b.y -
+    // a.y·b.x), which is the formula above entry by entry. Each lane computes
+    // one entry's formula, so the lanes give the scalar bits.
+    using namespace linear_exact;
+    const double* a = &m11;
+    LinearMapR3 out;
+    double* o = &out.m11;
+#if LINEAR_EXACT_LANES4
+    // Columns in lanes (x, y, z, -) and rotated to (y, z, x, -), read
+    // without going past the ninth entry.
+    Lanes4 c1, c2, w;
+    std::memcpy(&c1, a, sizeof c1);
+    std::memcpy(&c2, a + 3, sizeof c2);
+    std::memcpy(&w, a + 5, sizeof w);
+    const Lanes4 c3 = LINEAR_EXACT_SHUFFLE4(w, w, 1, 2, 3, 3);
+    const Lanes4 d1 = LINEAR_EXACT_SHUFFLE4(c1, c1, 1, 2, 0, 3);
+    const Lanes4 d2 = LINEAR_EXACT_SHUFFLE4(c2, c2, 1, 2, 0, 3);
+    const Lanes4 d3 = LINEAR_EXACT_SHUFFLE4(w, w, 2, 3, 1, 3);
+    // Row i of the result times det in lanes (z, x, y, -): a×b from a·b.yzx - a.yzx·b.
+    const Lanes4 u1 = laneProducts(c2, d3) - laneProducts(d2, c3);
+    const Lanes4 u2 = laneProducts(c3, d1) - laneProducts(d3, c1);
+    const Lanes4 u3 = laneProducts(c1, d2) - laneProducts(d1, c2);
+    // Transposed into storage order: entries 1 to 4, 5 to 8, and 9 in lane 3 of s.
+    const Lanes4 t = LINEAR_EXACT_SHUFFLE4(u1, u2, 1, 5, 2, 6);
+    const Lanes4 low = LINEAR_EXACT_SHUFFLE4(t, u3, 0, 1, 5, 2);
+    const Lanes4 s = LINEAR_EXACT_SHUFFLE4(u2, u3, 2, 6, 0, 4);
+    const Lanes4 high = LINEAR_EXACT_SHUFFLE4(s, u1, 0, 1, 4, 2);
+    const double det = (product(m11, low[0]) + product(m12, low[1])) + product(m13, low[2]);
+    const double r = 1.0 / det;
+    const Lanes4 low_r = low * r;
+    const Lanes4 high_r = high * r;
+    std::memcpy(o, &low_r, sizeof low_r);
+    std::memcpy(o + 4, &high_r, sizeof high_r);
+    o[8] = s[3] * r;
+#else
+    // Columns in lanes (x, y) and (y, z), and (z, x) formed from them; the
+    // rows' x and y in lanes, z on their own.
+    Lanes2 p1, q1, p2, q2, p3, q3;
+    std::memcpy(&p1, a, sizeof p1);
+    std::memcpy(&q1, a + 1, sizeof q1);
+    std::memcpy(&p2, a + 3, sizeof p2);
+    std::memcpy(&q2, a + 4, sizeof q2);
+    std::memcpy(&p3, a + 6, sizeof p3);
+    std::memcpy(&q3, a + 7, sizeof q3);
+    const Lanes2 s1 = LINEAR_EXACT_SHUFFLE2(q1, p1, 1, 2);
+    const Lanes2 s2 = LINEAR_EXACT_SHUFFLE2(q2, p2, 1, 2);
+    const Lanes2 s3 = LINEAR_EXACT_SHUFFLE2(q3, p3, 1, 2);
+    const Lanes2 r1 = laneProducts(q2, s3) - laneProducts(s2, q3);
+    const Lanes2 r2 = laneProducts(q3, s1) - laneProducts(s3, q1);
+    const Lanes2 r3 = laneProducts(q1, s2) - laneProducts(s1, q2);
+    const double z1 = product(m12, m23) - product(m22, m13);
+    const double z2 = product(m13, m21) - product(m23, m11);
+    const double z3 = product(m11, m22) - product(m21, m12);
+    const double det = (product(m11, r1[0]) + product(m12, r2[0])) + product(m13, r3[0]);
+    const double r = 1.0 / det;
+    const Lanes2 e12 = LINEAR_EXACT_SHUFFLE2(r1, r2, 0, 2) * r;
+    const Lanes2 e34 = LINEAR_EXACT_SHUFFLE2(r3, r1, 0, 3) * r;
+    const Lanes2 e56 = LINEAR_EXACT_SHUFFLE2(r2, r3, 1, 3) * r;
+    const Lanes2 e78 = Lanes2{z1, z2} * r;
+    std::memcpy(o, &e12, sizeof e12);
+    std::memcpy(o + 2, &e34, sizeof e34);
+    std::memcpy(o + 4, &e56, sizeof e56);
+    std::memcpy(o + 6, &e78, sizeof e78);
+    o[8] = z3 * r;
+#endif
+    return out;
+#else
     const double C11 = product(m22, m33) - product(m23, m32);
     const double C12 = product(m31, m23) - product(m21, m33);
     const double C13 = product(m21, m32) - product(m31, m22);
@@ -467,6 +537,7 @@ inline LinearMapR3 LinearMapR3::Inverse() const
         (product(m11, m33) - product(m31, m13)) * r, (product(m31, m12) - product(m11, m32)) * r,
         (product(m12, m23) - product(m22, m13)) * r, (product(m21, m13) - product(m11, m23)) * r,
         (product(m11, m22) - product(m21, m12)) * r);
+#endif
 }
 
 inline LinearMapR3& LinearMapR3::Invert()

@@ -1,9 +1,12 @@
 #include "linearr3.h"
 #include "linearr3_test_support.h"
+#include "same_bits.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 using r3test::expectRows;
 using r3test::expectSameMatrix;
@@ -115,6 +118,84 @@ TEST(LinearMapR3Inverse, SingularMapGivesNonFiniteEntries)
     const LinearMapR3 inv = LinearMapR3(1, 2, 3, 4, 5, 6, 7, 8, 9).Inverse();
     EXPECT_TRUE(std::isinf(inv.m11));
     EXPECT_TRUE(std::isnan(LinearMapR3().Inverse().m22));
+}
+
+namespace {
+
+// The library's compiled affine inverse forms its linear part with the
+// scalar formulas of Inverse(), compiled with the library's own flags, so the
+// inline form (and Invert(), whose result overwrites its input) must give
+// its bits on any input, NaN payloads aside.
+void expectCompiledBits(const LinearMapR3& m, const std::string& label)
+{
+    const AffineMapR3 affine(m.m11, m.m21, m.m31, m.m12, m.m22, m.m32, m.m13, m.m23, m.m33, 0.0,
+                             0.0, 0.0);
+    const AffineMapR3 ai = affine.Inverse();
+    const double expected[9] = {ai.m11, ai.m21, ai.m31, ai.m12, ai.m22,
+                                ai.m32, ai.m13, ai.m23, ai.m33};
+    LinearMapR3 inverted = m;
+    inverted.Invert();
+    const LinearMapR3 inverse = m.Inverse();
+    for (int k = 0; k < 9; ++k) {
+        EXPECT_TRUE(sameBitsAnyNaN((&inverse.m11)[k], expected[k]))
+            << label << ": Inverse() entry " << k << " (storage order) is "
+            << r3test::show((&inverse.m11)[k]) << ", compiled " << r3test::show(expected[k]);
+        EXPECT_TRUE(sameBitsAnyNaN((&inverted.m11)[k], expected[k]))
+            << label << ": Invert() entry " << k << " (storage order) is "
+            << r3test::show((&inverted.m11)[k]) << ", compiled " << r3test::show(expected[k]);
+    }
+}
+
+} // namespace
+
+TEST(LinearMapR3Inverse, SpecialInputsMatchCompiled)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const double huge = std::numeric_limits<double>::max();
+    // 1 + 2^-30 squared rounds to 1 + 2^-29: a cofactor fused into one
+    // rounding gives 2^-60 instead of 0.
+    const double p = 1.0 + 0x1.0p-30;
+    const double q = 1.0 + 0x1.0p-29;
+    struct Case {
+        const char* label;
+        double rows[9];
+    };
+    const Case cases[] = {
+        {"fusion", {p, 1, 0, 1, p, q, 0, 1, p}},
+        {"identity", {1, 0, 0, 0, 1, 0, 0, 0, 1}},
+        {"zero", {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"signed zeros", {-0.0, 1, 0, 1, -0.0, 0, 0, 0, -1}},
+        {"singular", {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"zero row", {1, 2, 3, 0, 0, 0, 7, 8, 10}},
+        {"infinity", {inf, 1, 2, 3, 4, 5, 6, 7, 9}},
+        {"NaN", {1, 2, 3, 4, nan, 6, 7, 8, 10}},
+        {"subnormal", {tiny, 0, 0, 0, 1, 0, 0, 0, 1}},
+        {"overflow", {huge, 1, 0, -1, huge, 0, 0, 0, huge}},
+        {"permutation", {0, 0, 2, 0, -3, 0, 0.5, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const double* r = c.rows;
+        expectCompiledBits(fromRows(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]), c.label);
+    }
+}
+
+TEST(LinearMapR3Inverse, WideRandomMatchesCompiled)
+{
+    r3test::Random random(0x1e7a3);
+    for (int trial = 0; trial < 2000; ++trial) {
+        LinearMapR3 m;
+        for (int k = 0; k < 9; ++k) {
+            const int exponent = static_cast<int>(random.uniform(-400, 400));
+            (&m.m11)[k] =
+                (trial + k) % 11 == 0 ? -0.0 : std::ldexp(random.uniform(-1, 1), exponent);
+        }
+        expectCompiledBits(m, "trial " + std::to_string(trial));
+        if (testing::Test::HasFailure()) {
+            return;
+        }
+    }
 }
 
 TEST(LinearMapR3InverseSymmetric, ReadsLowerTriangle)
