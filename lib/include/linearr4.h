@@ -452,6 +452,98 @@ LinearMapR4::Determinant() const
     return ((product(m11, n1) - product(m12, n2)) + product(m13, n3)) - product(m14, n4);
 }
 
+namespace linear_exact {
+
+// The inverse compiled in the library, in lanes, with an AVX2 variant picked
+// at run time.
+LinearMapR4 compiledInverse(const LinearMapR4& A);
+
+#if LINEAR_EXACT_LANES4
+// The same arithmetic in the program's own AVX lanes. Mi is the 3x3 minor
+// without row i and column 1..4 as it is expanded: each 2x2 minor of two rows
+// r, s and columns J, K is rJ·sK - rK·sJ (rows 3 and 4 for M1 and M2, 2 and 4
+// for M3, 2 and 3 for M4); the minor without column J is (a·d - a·d) + a·d
+// along its first remaining row a, in the order of Determinant(). det =
+// ((m11·M1.1 - m12·M1.2) + m13·M1.3) - m14·M1.4 and entry (i, j) is the
+// cofactor of (j, i), the minor or its negation, times 1/det.
+inline LinearMapR4 lanesInverse(const LinearMapR4& A)
+{
+    LINEAR_EXACT_SUMS
+    Lanes4 c1, c2, c3, c4;
+    std::memcpy(&c1, &A.m11, sizeof c1);
+    std::memcpy(&c2, &A.m12, sizeof c2);
+    std::memcpy(&c3, &A.m13, sizeof c3);
+    std::memcpy(&c4, &A.m14, sizeof c4);
+
+    // Lane i of dJK is the 2x2 minor of columns J and K that Mi takes, from
+    // rJ = (m3J, m3J, m2J, m2J) and sJ = (m4J, m4J, m4J, m3J).
+    const Lanes4 r1 = LINEAR_EXACT_SHUFFLE4(c1, c1, 2, 2, 1, 1);
+    const Lanes4 r2 = LINEAR_EXACT_SHUFFLE4(c2, c2, 2, 2, 1, 1);
+    const Lanes4 r3 = LINEAR_EXACT_SHUFFLE4(c3, c3, 2, 2, 1, 1);
+    const Lanes4 r4 = LINEAR_EXACT_SHUFFLE4(c4, c4, 2, 2, 1, 1);
+    const Lanes4 s1 = LINEAR_EXACT_SHUFFLE4(c1, c1, 3, 3, 3, 2);
+    const Lanes4 s2 = LINEAR_EXACT_SHUFFLE4(c2, c2, 3, 3, 3, 2);
+    const Lanes4 s3 = LINEAR_EXACT_SHUFFLE4(c3, c3, 3, 3, 3, 2);
+    const Lanes4 s4 = LINEAR_EXACT_SHUFFLE4(c4, c4, 3, 3, 3, 2);
+    const Lanes4 d12 = laneProducts(r1, s2) - laneProducts(r2, s1);
+    const Lanes4 d13 = laneProducts(r1, s3) - laneProducts(r3, s1);
+    const Lanes4 d14 = laneProducts(r1, s4) - laneProducts(r4, s1);
+    const Lanes4 d23 = laneProducts(r2, s3) - laneProducts(r3, s2);
+    const Lanes4 d24 = laneProducts(r2, s4) - laneProducts(r4, s2);
+    const Lanes4 d34 = laneProducts(r3, s4) - laneProducts(r4, s3);
+
+    // Lane i of nJ is Mi without column J, along aJ = (m2J, m1J, m1J, m1J).
+    const Lanes4 a1 = LINEAR_EXACT_SHUFFLE4(c1, c1, 1, 0, 0, 0);
+    const Lanes4 a2 = LINEAR_EXACT_SHUFFLE4(c2, c2, 1, 0, 0, 0);
+    const Lanes4 a3 = LINEAR_EXACT_SHUFFLE4(c3, c3, 1, 0, 0, 0);
+    const Lanes4 a4 = LINEAR_EXACT_SHUFFLE4(c4, c4, 1, 0, 0, 0);
+    const Lanes4 n1 = (laneProducts(a2, d34) - laneProducts(a3, d24)) + laneProducts(a4, d23);
+    const Lanes4 n2 = (laneProducts(a1, d34) - laneProducts(a3, d14)) + laneProducts(a4, d13);
+    const Lanes4 n3 = (laneProducts(a1, d24) - laneProducts(a2, d14)) + laneProducts(a4, d12);
+    const Lanes4 n4 = (laneProducts(a1, d23) - laneProducts(a2, d13)) + laneProducts(a3, d12);
+
+    const double K =
+        1.0 / (((product(A.m11, n1[0]) - product(A.m12, n2[0])) + product(A.m13, n3[0])) -
+               product(A.m14, n4[0]));
+
+    // Row i of the inverse is nI with every other lane negated, times K (the
+    // negated minor is multiplied, so a NaN K keeps its sign); the four rows
+    // are then turned into the stored columns.
+    const Lanes4 row1 = LINEAR_EXACT_SHUFFLE4(n1, -n1, 0, 5, 2, 7) * K;
+    const Lanes4 row2 = LINEAR_EXACT_SHUFFLE4(n2, -n2, 4, 1, 6, 3) * K;
+    const Lanes4 row3 = LINEAR_EXACT_SHUFFLE4(n3, -n3, 0, 5, 2, 7) * K;
+    const Lanes4 row4 = LINEAR_EXACT_SHUFFLE4(n4, -n4, 4, 1, 6, 3) * K;
+    const Lanes4 t1 = LINEAR_EXACT_SHUFFLE4(row1, row2, 0, 4, 2, 6);
+    const Lanes4 t2 = LINEAR_EXACT_SHUFFLE4(row1, row2, 1, 5, 3, 7);
+    const Lanes4 t3 = LINEAR_EXACT_SHUFFLE4(row3, row4, 0, 4, 2, 6);
+    const Lanes4 t4 = LINEAR_EXACT_SHUFFLE4(row3, row4, 1, 5, 3, 7);
+    const Lanes4 column1 = LINEAR_EXACT_SHUFFLE4(t1, t3, 0, 1, 4, 5);
+    const Lanes4 column2 = LINEAR_EXACT_SHUFFLE4(t2, t4, 0, 1, 4, 5);
+    const Lanes4 column3 = LINEAR_EXACT_SHUFFLE4(t1, t3, 2, 3, 6, 7);
+    const Lanes4 column4 = LINEAR_EXACT_SHUFFLE4(t2, t4, 2, 3, 6, 7);
+    LinearMapR4 r;
+    std::memcpy(&r.m11, &column1, sizeof column1);
+    std::memcpy(&r.m12, &column2, sizeof column2);
+    std::memcpy(&r.m13, &column3, sizeof column3);
+    std::memcpy(&r.m14, &column4, sizeof column4);
+    return r;
+}
+#endif
+
+} // namespace linear_exact
+
+// Inline where the program has AVX lanes, so a loop of inverses makes no
+// call; elsewhere the compiled form, which picks AVX2 at run time, is the
+// faster.
+inline LinearMapR4 LinearMapR4::Inverse() const
+{
+#if LINEAR_EXACT_LANES4
+    return linear_exact::lanesInverse(*this);
+#else
+    return linear_exact::compiledInverse(*this);
+#endif
+}
+
 // The vector A·v: component i is ((m_i1·x + m_i2·y) + m_i3·z) + m_i4·w.
 inline VectorR4 operator*(const LinearMapR4& A, const VectorR4& v)
 {

@@ -353,9 +353,9 @@ LINEAR_LANE_CLONES LinearMapR4 inverseOf(const LinearMapR4& A)
 
 } // namespace
 
-LinearMapR4 LinearMapR4::Inverse() const
+LinearMapR4 linear_exact::compiledInverse(const LinearMapR4& A)
 {
-    return inverseOf(*this);
+    return inverseOf(A);
 }
 
 LinearMapR4& LinearMapR4::Invert()

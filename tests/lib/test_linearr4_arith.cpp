@@ -336,6 +336,31 @@ TEST(LinearMapR4Inverse, TimesTheMapIsTheIdentity)
     }
 }
 
+// Where the program has AVX lanes the inverse is inline: it gives the bits of
+// the library's compiled form, overflow, underflow and signed zeros included,
+// and a map may receive its own inverse.
+TEST(LinearMapR4Inverse, InlineMatchesCompiled)
+{
+    r4test::Random random(0x1a7e4);
+    for (int trial = 0; trial < 500; ++trial) {
+        SCOPED_TRACE(testing::Message() << "trial " << trial);
+        // Mostly entries of like size, whose products round and cancel, so
+        // that a fused step shows; every fifth map overflows or underflows.
+        const double spread = trial % 5 == 4 ? 300 : 2;
+        LinearMapR4 a;
+        double* m = &a.m11;
+        for (int k = 0; k < 16; ++k) {
+            const int exponent = static_cast<int>(random.uniform(-spread, spread));
+            m[k] = (k % 7 == 3) ? -0.0 : std::ldexp(random.uniform(-1, 1), exponent);
+        }
+        const LinearMapR4 compiled = linear_exact::compiledInverse(a);
+        expectSameMatrix(a.Inverse(), compiled);
+        LinearMapR4 same = a;
+        same = same.Inverse();
+        expectSameMatrix(same, compiled);
+    }
+}
+
 TEST(LinearMapR4Tensor, OuterProductsInAllThreeForms)
 {
     const VectorR4 u(1, 2, 3, 4);

@@ -332,6 +332,8 @@ void addLoopCases(Record& out)
                             [](const V4& x) { return x.NormSq(); });
     recordUnary<M4, double>(out, "loop of LinearMapR4::Determinant", c,
                             [](const M4& m) { return m.Determinant(); });
+    recordUnary<M4, M4>(out, "loop of LinearMapR4::Inverse", c,
+                        [](const M4& m) { return m.Inverse(); });
     record<M4, V4, V4>(out, "loop of LinearMapR4 * VectorR4", c, p,
                        [](const M4& m, const V4& x) { return m * x; });
     recordShared<M4, V4, V4>(out, "loop of one LinearMapR4 * VectorR4", c[0], p,

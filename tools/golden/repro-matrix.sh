@@ -4,7 +4,8 @@
 # tests and the golden-bits tool for each library out of tree in every
 # configuration the bits are promised for, and checks each tool against its
 # committed golden file:
-#   g++ and clang++-14 at -O0, -O2 and -O3 -march=native (unit tests too),
+#   g++ and clang++-14 at -O0, -O2, -O2 -mavx (vector lanes in the headers
+#   without fused multiply-adds) and -O3 -march=native (unit tests too),
 #   aarch64 g++ at -O2 and -O3, riscv64, ppc64le and s390x g++ at -O3, i386 g++
 #   at -O2 with SSE2 arithmetic, each run under qemu-user, Windows through
 #   mingw-w64 run under wine64, and WebAssembly through emscripten run under
@@ -35,7 +36,7 @@ parallel=2
 jobs=$(( $(nproc) / parallel ))
 [ "$jobs" -ge 1 ] || jobs=1
 
-all_configs=(gcc-O0 gcc-O2 gcc-O3-native clang-O0 clang-O2 clang-O3-native
+all_configs=(gcc-O0 gcc-O2 gcc-O2-avx gcc-O3-native clang-O0 clang-O2 clang-O2-avx clang-O3-native
              aarch64-O2 aarch64-O3 riscv64-O3 ppc64le-O3 s390x-O3 i386-sse2-O2
              mingw-O2 wasm-O2 consumer-O3-native consumer-O3-native-lto)
 configs=()
@@ -530,9 +531,11 @@ run_one() {
     case "$1" in
     gcc-O0) run_x86 "$1" g++ "-O0" ;;
     gcc-O2) run_x86 "$1" g++ "-O2" ;;
+    gcc-O2-avx) run_x86 "$1" g++ "-O2 -mavx" ;;
     gcc-O3-native) run_x86 "$1" g++ "-O3 -march=native" ;;
     clang-O0) run_x86 "$1" clang++-14 "-O0" ;;
     clang-O2) run_x86 "$1" clang++-14 "-O2" ;;
+    clang-O2-avx) run_x86 "$1" clang++-14 "-O2 -mavx" ;;
     clang-O3-native) run_x86 "$1" clang++-14 "-O3 -march=native" ;;
     aarch64-O2) run_qemu "$1" aarch64-linux-gnu aarch64 qemu-aarch64 "-O2" "$arm_fma" "$arm_mul" ;;
     aarch64-O3) run_qemu "$1" aarch64-linux-gnu aarch64 qemu-aarch64 "-O3" "$arm_fma" "$arm_mul" ;;
