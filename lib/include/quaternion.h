@@ -29,6 +29,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 class Quaternion {
 public:
@@ -73,6 +75,45 @@ public:
     // NaN entries give NaNs. Returns the quaternion.
     Quaternion& Set(const RotationMapR3& R)
     {
+#if defined(__clang__)
+        // Free of branches, which clang's loops run faster without (g++'s run
+        // faster with the form below): k comes from the comparisons as
+        // integers, the components are read from v at indices given by k, and
+        // the sign is flipped by an exclusive or on their bits.
+        const double d0 = 1.0 + ((R.m11 + R.m22) + R.m33);
+        const double d1 = 1.0 + ((R.m11 - R.m22) - R.m33);
+        const double d2 = 1.0 + ((R.m22 - R.m11) - R.m33);
+        const double d3 = 1.0 + ((R.m33 - R.m11) - R.m22);
+        const int c1 = d1 > d0;
+        const double d01 = c1 ? d1 : d0;
+        const int c2 = d2 > d01;
+        const double d012 = c2 ? d2 : d01;
+        const int c3 = d3 > d012;
+        const double largest = c3 ? d3 : d012;
+        // k = c3 ? 3 : c2 ? 2 : c1, the last i whose d[i] beat the largest before it.
+        const int k12 = c1 ^ (-c2 & (2 ^ c1));
+        const int k = k12 ^ (-c3 & (3 ^ k12));
+        const double root = std::sqrt(largest);
+        const double r = 0.5 / root;
+        const double v[7] = {0.5 * root,          (R.m32 - R.m23) * r, (R.m13 - R.m31) * r,
+                             (R.m21 - R.m12) * r, (R.m12 + R.m21) * r, (R.m13 + R.m31) * r,
+                             (R.m23 + R.m32) * r};
+        // Where x, y and z are in v for each k; w is v[k].
+        static constexpr unsigned char xyz[4][3] = {{1, 2, 3}, {0, 4, 5}, {4, 0, 6}, {5, 6, 0}};
+        const std::uint64_t sign = std::uint64_t(v[k] < 0.0) << 63;
+        std::uint64_t bits[4];
+        std::memcpy(&bits[0], &v[k], sizeof(double));
+        for (int j = 0; j < 3; ++j) {
+            std::memcpy(&bits[j + 1], &v[xyz[k][j]], sizeof(double));
+        }
+        for (std::uint64_t& b : bits) {
+            b ^= sign;
+        }
+        std::memcpy(&w, &bits[0], sizeof(double));
+        std::memcpy(&x, &bits[1], sizeof(double));
+        std::memcpy(&y, &bits[2], sizeof(double));
+        std::memcpy(&z, &bits[3], sizeof(double));
+#else
         const double d[4] = {
             1.0 + ((R.m11 + R.m22) + R.m33),
             1.0 + ((R.m11 - R.m22) - R.m33),
@@ -107,6 +148,7 @@ public:
         if (w < 0.0) {
             Set(-w, -x, -y, -z);
         }
+#endif
         return *this;
     }
 
@@ -145,7 +187,10 @@ public:
     Quaternion& Normalize();
 
     // (w, -x, -y, -z): the inverse rotation of a unit quaternion.
-    Quaternion Conjugate() const { return Quaternion(w, -x, -y, -z); }
+    Quaternion Conjugate() const
+    {
+        return Quaternion(w, -x, -y, -z);
+    }
 
     // Becomes this·b (b applied first), as the free product below; b may be
     // the quaternion itself. Returns the quaternion.
