@@ -171,6 +171,44 @@ TEST(QuaternionFromMapRounded, TiesAndSigns)
     EXPECT_TRUE(std::isnan(Quaternion(RotationMapR3(kNaN, 0, 0, 0, 1, 0, 0, 0, 1)).x));
 }
 
+// Maps chosen so that the chosen d is 4 (root 2, r = 0.25) or infinite
+// (r = 0): which d wins a tie, signed zeros, infinities and NaNs, exactly.
+TEST(QuaternionFromMapRounded, Edges)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        RotationMapR3 map; // column order: m11, m21, m31, m12, m22, m32, m13, m23, m33
+        Quaternion q;
+    };
+    const Case cases[] = {
+        // d1 = 4; w = (-0 - 0)·r is -0, which is not negative: nothing flips.
+        {"w_minus_zero", RotationMapR3(1, 0, 0, 0, -1, -0.0, 0, 0, -1), Quaternion(-0.0, 1, 0, 0)},
+        // d1 = 4; w = (-0.5 - 0.5)·r < 0 flips all four, the zeros too.
+        {"flip", RotationMapR3(1, 0, 0, 0, -1, -0.5, 0, 0.5, -1), Quaternion(0.25, -1, -0.0, -0.0)},
+        // The same with m12 NaN: y is NaN, the others flip as before.
+        {"flip_nan_y", RotationMapR3(1, 0, 0, kNaN, -1, -0.5, 0, 0.5, -1),
+         Quaternion(0.25, -1, kNaN, -0.0)},
+        // w NaN is not negative: nothing flips.
+        {"nan_w", RotationMapR3(1, 0, 0, 0, -1, kNaN, 0, 0.5, -1), Quaternion(kNaN, 1, 0, 0)},
+        // Ties d0 = d1 = 4, d1 = d3 = 4, d2 = d3 = 4: the first wins.
+        {"tie_d0_d1", RotationMapR3(3, 0, 0, 0, 0, 1, 0, 0.5, 0), Quaternion(1, 0.125, 0, 0)},
+        {"tie_d1_d3", RotationMapR3(0, 0, 1, 0, -3, 0.25, 0.5, 0, 0),
+         Quaternion(0.0625, 1, 0, 0.375)},
+        {"tie_d2_d3", RotationMapR3(-3, 0, 0, 0, 0, 0.5, 0, 1, 0), Quaternion(0, 0, 1, 0.375)},
+        // d0 = d1 = ∞: w = ∞, r = 0, x = (0 - 1)·0 = -0.
+        {"inf_d0", RotationMapR3(inf, 0, 0, 0, 0, 0, 0, 1, 0), Quaternion(inf, -0.0, 0, 0)},
+        // d1 = d3 = ∞: x = ∞, w = (-1 - 0)·0 = -0, not flipped.
+        {"inf_d1", RotationMapR3(0, 0, 0, 0, -inf, -1, 0, 0, 0), Quaternion(-0.0, inf, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectBits(Quaternion(c.map), c.q);
+        Quaternion q(9, 9, 9, 9);
+        expectBits(q.Set(c.map), c.q);
+    }
+}
+
 // The point of reading the largest diagonal combination: next to a half-turn
 // the axis stays as accurate as the map's entries (RotationAxisAndAngle's,
 // read from the vanishing antisymmetric part, does not).
