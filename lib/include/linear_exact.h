@@ -119,6 +119,22 @@ typedef long long LaneIndices4 __attribute__((vector_size(4 * sizeof(long long))
 #else
 #define LINEAR_EXACT_LANES4 0
 #endif
+// Eight lanes where the program has AVX-512 (likewise not on Windows).
+#if defined(__AVX512F__) && !defined(_WIN32)
+#define LINEAR_EXACT_LANES8 1
+typedef double Lanes8 __attribute__((vector_size(8 * sizeof(double))));
+// Eight lanes taken from a and b by index, those of b numbered 8 to 15.
+#if defined(__clang__) || __GNUC__ >= 12
+#define LINEAR_EXACT_SHUFFLE8(a, b, i0, i1, i2, i3, i4, i5, i6, i7)                                \
+    __builtin_shufflevector(a, b, i0, i1, i2, i3, i4, i5, i6, i7)
+#else
+typedef long long LaneIndices8 __attribute__((vector_size(8 * sizeof(long long))));
+#define LINEAR_EXACT_SHUFFLE8(a, b, i0, i1, i2, i3, i4, i5, i6, i7)                                \
+    __builtin_shuffle(a, b, LaneIndices8{i0, i1, i2, i3, i4, i5, i6, i7})
+#endif
+#else
+#define LINEAR_EXACT_LANES8 0
+#endif
 
 // (a1·b1 + a2·b2) + a3·b3 in every lane, each product rounded on its own.
 template <class V>
@@ -139,6 +155,7 @@ inline V laneSum(const V& a1, const V& a2, const V& a3, const V& a4, double b1, 
 #else
 #define LINEAR_EXACT_LANES 0
 #define LINEAR_EXACT_LANES4 0
+#define LINEAR_EXACT_LANES8 0
 #endif
 
 // Whether a map's transpose times a vector takes each column's first two

@@ -457,7 +457,29 @@ inline LinearMapR3 LinearMapR3::Inverse() const
 {
     LINEAR_EXACT_SUMS
     using linear_exact::product;
-#if LINEAR_EXACT_LANES4 || (LINEAR_EXACT_LANES && !defined(__clang__))
+#if LINEAR_EXACT_LANES8
+    // The cofactors of entries 1 to 8 (storage order) in eight lanes, each
+    // lane the difference of its two products as written above, with the
+    // operands gathered from the nine entries; the ninth on its own.
+    using namespace linear_exact;
+    const double* a = &m11;
+    Lanes8 x;
+    std::memcpy(&x, a, sizeof x);
+    const Lanes8 y{a[8], a[8], a[8], a[8], a[8], a[8], a[8], a[8]};
+    const Lanes8 p1 = LINEAR_EXACT_SHUFFLE8(x, x, 4, 2, 1, 5, 0, 2, 3, 1);
+    const Lanes8 p2 = LINEAR_EXACT_SHUFFLE8(x, y, 8, 7, 5, 6, 8, 3, 7, 6);
+    const Lanes8 q1 = LINEAR_EXACT_SHUFFLE8(x, x, 7, 1, 2, 3, 2, 0, 4, 0);
+    const Lanes8 q2 = LINEAR_EXACT_SHUFFLE8(x, y, 5, 8, 4, 8, 6, 5, 6, 7);
+    const Lanes8 c = laneProducts(p1, p2) - laneProducts(q1, q2);
+    const double c9 = product(m11, m22) - product(m21, m12);
+    const double det = (product(m11, c[0]) + product(m12, c[1])) + product(m13, c[2]);
+    const double r = 1.0 / det;
+    const Lanes8 e = c * r;
+    LinearMapR3 out;
+    std::memcpy(&out.m11, &e, sizeof e);
+    (&out.m11)[8] = c9 * r;
+    return out;
+#elif LINEAR_EXACT_LANES4 || (LINEAR_EXACT_LANES && !defined(__clang__))
     // The cofactors are the cross products of the columns c1, c2, c3: row i
     // of the result is (c_j × c_k)·r for (i, j, k) = (1, 2, 3), (2, 3, 1),
     // (3, 1, 2), with a×b = (a.y·b.z - a.z·b.y, a.z·b.x - a.x·b.z, a.x·b.y -
