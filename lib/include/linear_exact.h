@@ -136,6 +136,21 @@ typedef long long LaneIndices8 __attribute__((vector_size(8 * sizeof(long long))
 #define LINEAR_EXACT_LANES8 0
 #endif
 
+// Lanes read from consecutive entries one by one. A map the program has just
+// written entry by entry is then read from registers or from those stores;
+// one wide load of narrower stores would wait for them to reach the cache,
+// tens of cycles for each load.
+inline void loadLanes(Lanes2& v, const double* p)
+{
+    v = Lanes2{p[0], p[1]};
+}
+#if LINEAR_EXACT_LANES4
+inline void loadLanes(Lanes4& v, const double* p)
+{
+    v = Lanes4{p[0], p[1], p[2], p[3]};
+}
+#endif
+
 // (a1·b1 + a2·b2) + a3·b3 in every lane, each product rounded on its own.
 template <class V>
 inline V laneSum(const V& a1, const V& a2, const V& a3, double b1, double b2, double b3)

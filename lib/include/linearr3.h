@@ -322,7 +322,7 @@ inline VectorR3 TransposeTimes(const Matrix3x3& A, const VectorR3& v)
     const linear_exact::Lanes2 xy{v.x, v.y};
     const auto column = [&](int j) {
         linear_exact::Lanes2 pair;
-        std::memcpy(&pair, a + 3 * j, sizeof pair);
+        linear_exact::loadLanes(pair, a + 3 * j);
         pair = linear_exact::laneProducts(pair, xy);
         return (pair[0] + pair[1]) + product(a[3 * j + 2], v.z);
     };
@@ -402,8 +402,8 @@ template <class Map> inline Map mapProduct(const Matrix3x3& A, const Matrix3x3& 
     // going past the ninth entry.
     const double* a = &A.m11;
     Lanes4 a1, a2;
-    std::memcpy(&a1, a, sizeof a1);
-    std::memcpy(&a2, a + 3, sizeof a2);
+    loadLanes(a1, a);
+    loadLanes(a2, a + 3);
     const Lanes4 a3{a[6], a[7], a[8], a[8]};
     const Lanes4 c1 = laneSum(a1, a2, a3, B.m11, B.m21, B.m31);
     const Lanes4 c2 = laneSum(a1, a2, a3, B.m12, B.m22, B.m32);
@@ -450,6 +450,28 @@ inline LinearMapR3 operator*(const LinearMapR3& A, const LinearMapR3& B)
 #endif
 }
 
+namespace linear_exact {
+
+// The inverse below written entry by entry, one scalar at a time.
+inline LinearMapR3 scalarInverse(const Matrix3x3& M)
+{
+    LINEAR_EXACT_SUMS
+    const double C11 = product(M.m22, M.m33) - product(M.m23, M.m32);
+    const double C12 = product(M.m31, M.m23) - product(M.m21, M.m33);
+    const double C13 = product(M.m21, M.m32) - product(M.m31, M.m22);
+    const double det = (product(M.m11, C11) + product(M.m12, C12)) + product(M.m13, C13);
+    const double r = 1.0 / det;
+    return LinearMapR3(C11 * r, C12 * r, C13 * r,
+                       (product(M.m32, M.m13) - product(M.m12, M.m33)) * r,
+                       (product(M.m11, M.m33) - product(M.m31, M.m13)) * r,
+                       (product(M.m31, M.m12) - product(M.m11, M.m32)) * r,
+                       (product(M.m12, M.m23) - product(M.m22, M.m13)) * r,
+                       (product(M.m21, M.m13) - product(M.m11, M.m23)) * r,
+                       (product(M.m11, M.m22) - product(M.m21, M.m12)) * r);
+}
+
+} // namespace linear_exact
+
 // The inverse by cofactors: C11 = m22·m33 - m23·m32, C12 = m31·m23 - m21·m33,
 // C13 = m21·m32 - m31·m22, det = (m11·C11 + m12·C12) + m13·C13, r = 1/det,
 // and every entry its cofactor of the transpose times r.
@@ -493,9 +515,9 @@ inline LinearMapR3 LinearMapR3::Inverse() const
     // Columns in lanes (x, y, z, -) and rotated to (y, z, x, -), read
     // without going past the ninth entry.
     Lanes4 c1, c2, w;
-    std::memcpy(&c1, a, sizeof c1);
-    std::memcpy(&c2, a + 3, sizeof c2);
-    std::memcpy(&w, a + 5, sizeof w);
+    loadLanes(c1, a);
+    loadLanes(c2, a + 3);
+    loadLanes(w, a + 5);
     const Lanes4 c3 = LINEAR_EXACT_SHUFFLE4(w, w, 1, 2, 3, 3);
     const Lanes4 d1 = LINEAR_EXACT_SHUFFLE4(c1, c1, 1, 2, 0, 3);
     const Lanes4 d2 = LINEAR_EXACT_SHUFFLE4(c2, c2, 1, 2, 0, 3);
@@ -520,12 +542,12 @@ inline LinearMapR3 LinearMapR3::Inverse() const
     // Columns in lanes (x, y) and (y, z), and (z, x) formed from them; the
     // rows' x and y in lanes, z on their own.
     Lanes2 p1, q1, p2, q2, p3, q3;
-    std::memcpy(&p1, a, sizeof p1);
-    std::memcpy(&q1, a + 1, sizeof q1);
-    std::memcpy(&p2, a + 3, sizeof p2);
-    std::memcpy(&q2, a + 4, sizeof q2);
-    std::memcpy(&p3, a + 6, sizeof p3);
-    std::memcpy(&q3, a + 7, sizeof q3);
+    loadLanes(p1, a);
+    loadLanes(q1, a + 1);
+    loadLanes(p2, a + 3);
+    loadLanes(q2, a + 4);
+    loadLanes(p3, a + 6);
+    loadLanes(q3, a + 7);
     const Lanes2 s1 = LINEAR_EXACT_SHUFFLE2(q1, p1, 1, 2);
     const Lanes2 s2 = LINEAR_EXACT_SHUFFLE2(q2, p2, 1, 2);
     const Lanes2 s3 = LINEAR_EXACT_SHUFFLE2(q3, p3, 1, 2);
@@ -549,16 +571,7 @@ inline LinearMapR3 LinearMapR3::Inverse() const
 #endif
     return out;
 #else
-    const double C11 = product(m22, m33) - product(m23, m32);
-    const double C12 = product(m31, m23) - product(m21, m33);
-    const double C13 = product(m21, m32) - product(m31, m22);
-    const double det = (product(m11, C11) + product(m12, C12)) + product(m13, C13);
-    const double r = 1.0 / det;
-    return LinearMapR3(
-        C11 * r, C12 * r, C13 * r, (product(m32, m13) - product(m12, m33)) * r,
-        (product(m11, m33) - product(m31, m13)) * r, (product(m31, m12) - product(m11, m32)) * r,
-        (product(m12, m23) - product(m22, m13)) * r, (product(m21, m13) - product(m11, m23)) * r,
-        (product(m11, m22) - product(m21, m12)) * r);
+    return linear_exact::scalarInverse(*this);
 #endif
 }
 
@@ -871,7 +884,13 @@ public:
 
 inline LinearMapR3 AffineMapR3::NormalMatrix() const
 {
-    const LinearMapR3 inverse = LinearMapR3(m11, m21, m31, m12, m22, m32, m13, m23, m33).Inverse();
+    const LinearMapR3 linear(m11, m21, m31, m12, m22, m32, m13, m23, m33);
+#if defined(__clang__)
+    const LinearMapR3 inverse = linear.Inverse();
+#else
+    // Measured: with g++ the scalar form is the faster here, with clang the lanes.
+    const LinearMapR3 inverse = linear_exact::scalarInverse(linear);
+#endif
     // Column j of the result is row j of the inverse.
     // clang-format off
     return LinearMapR3(inverse.m11, inverse.m12, inverse.m13,
@@ -908,10 +927,10 @@ inline AffineMapR3 lanesProduct(const AffineMapR3& A, const AffineMapR3& B)
     // within the map.
     const Lanes4 negativeZeros{-0.0, -0.0, -0.0, -0.0};
     Lanes4 b1, b2, b3, t;
-    std::memcpy(&b1, &B.m11, sizeof b1);
-    std::memcpy(&b2, &B.m21, sizeof b2);
-    std::memcpy(&b3, &B.m31, sizeof b3);
-    std::memcpy(&t, &A.m33, sizeof t);
+    loadLanes(b1, &B.m11);
+    loadLanes(b2, &B.m21);
+    loadLanes(b3, &B.m31);
+    loadLanes(t, &A.m33);
     b1 = LINEAR_EXACT_SHUFFLE4(b1, (Lanes4{B.m14, B.m14, B.m14, B.m14}), 0, 1, 2, 4);
     b2 = LINEAR_EXACT_SHUFFLE4(b2, (Lanes4{B.m24, B.m24, B.m24, B.m24}), 0, 1, 2, 4);
     b3 = LINEAR_EXACT_SHUFFLE4(b3, (Lanes4{B.m34, B.m34, B.m34, B.m34}), 0, 1, 2, 4);
@@ -933,9 +952,9 @@ inline AffineMapR3 lanesProduct(const AffineMapR3& A, const AffineMapR3& B)
     // Columns 1 and 2 of a row in one pair of lanes, column 3 and the
     // translation in another.
     Lanes2 b1, b2, b3;
-    std::memcpy(&b1, &B.m11, sizeof b1);
-    std::memcpy(&b2, &B.m21, sizeof b2);
-    std::memcpy(&b3, &B.m31, sizeof b3);
+    loadLanes(b1, &B.m11);
+    loadLanes(b2, &B.m21);
+    loadLanes(b3, &B.m31);
     const Lanes2 b1t{B.m13, B.m14}, b2t{B.m23, B.m24}, b3t{B.m33, B.m34};
     const Lanes2 c1 = laneSum(b1, b2, b3, A.m11, A.m12, A.m13);
     const Lanes2 c2 = laneSum(b1, b2, b3, A.m21, A.m22, A.m23);

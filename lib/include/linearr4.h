@@ -470,10 +470,10 @@ inline LinearMapR4 lanesInverse(const LinearMapR4& A)
 {
     LINEAR_EXACT_SUMS
     Lanes4 c1, c2, c3, c4;
-    std::memcpy(&c1, &A.m11, sizeof c1);
-    std::memcpy(&c2, &A.m12, sizeof c2);
-    std::memcpy(&c3, &A.m13, sizeof c3);
-    std::memcpy(&c4, &A.m14, sizeof c4);
+    loadLanes(c1, &A.m11);
+    loadLanes(c2, &A.m12);
+    loadLanes(c3, &A.m13);
+    loadLanes(c4, &A.m14);
 
     // Lane i of dJK is the 2x2 minor of columns J and K that Mi takes, from
     // rJ = (m3J, m3J, m2J, m2J) and sJ = (m4J, m4J, m4J, m3J).
@@ -582,10 +582,10 @@ inline LinearMapR4 lanesProduct(const LinearMapR4& A, const LinearMapR4& B)
     double* out = &r.m11;
 #if LINEAR_EXACT_LANES4
     Lanes4 a1, a2, a3, a4;
-    std::memcpy(&a1, a, sizeof a1);
-    std::memcpy(&a2, a + 4, sizeof a2);
-    std::memcpy(&a3, a + 8, sizeof a3);
-    std::memcpy(&a4, a + 12, sizeof a4);
+    loadLanes(a1, a);
+    loadLanes(a2, a + 4);
+    loadLanes(a3, a + 8);
+    loadLanes(a4, a + 12);
     const Lanes4 c1 = laneSum(a1, a2, a3, a4, B.m11, B.m21, B.m31, B.m41);
     const Lanes4 c2 = laneSum(a1, a2, a3, a4, B.m12, B.m22, B.m32, B.m42);
     const Lanes4 c3 = laneSum(a1, a2, a3, a4, B.m13, B.m23, B.m33, B.m43);
@@ -597,14 +597,14 @@ inline LinearMapR4 lanesProduct(const LinearMapR4& A, const LinearMapR4& B)
 #else
     // Rows 1 and 2 in one pair of lanes, rows 3 and 4 in another.
     Lanes2 a1, a2, a3, a4, a5, a6, a7, a8;
-    std::memcpy(&a1, a, sizeof a1);
-    std::memcpy(&a2, a + 4, sizeof a2);
-    std::memcpy(&a3, a + 8, sizeof a3);
-    std::memcpy(&a4, a + 12, sizeof a4);
-    std::memcpy(&a5, a + 2, sizeof a5);
-    std::memcpy(&a6, a + 6, sizeof a6);
-    std::memcpy(&a7, a + 10, sizeof a7);
-    std::memcpy(&a8, a + 14, sizeof a8);
+    loadLanes(a1, a);
+    loadLanes(a2, a + 4);
+    loadLanes(a3, a + 8);
+    loadLanes(a4, a + 12);
+    loadLanes(a5, a + 2);
+    loadLanes(a6, a + 6);
+    loadLanes(a7, a + 10);
+    loadLanes(a8, a + 14);
     const Lanes2 c1 = laneSum(a1, a2, a3, a4, B.m11, B.m21, B.m31, B.m41);
     const Lanes2 c2 = laneSum(a5, a6, a7, a8, B.m11, B.m21, B.m31, B.m41);
     const Lanes2 c3 = laneSum(a1, a2, a3, a4, B.m12, B.m22, B.m32, B.m42);
