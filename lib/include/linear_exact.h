@@ -150,6 +150,12 @@ inline void loadLanes(Lanes4& v, const double* p)
     v = Lanes4{p[0], p[1], p[2], p[3]};
 }
 #endif
+#if LINEAR_EXACT_LANES8
+inline void loadLanes(Lanes8& v, const double* p)
+{
+    v = Lanes8{p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]};
+}
+#endif
 
 // (a1·b1 + a2·b2) + a3·b3 in every lane, each product rounded on its own.
 template <class V>

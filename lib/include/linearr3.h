@@ -486,7 +486,7 @@ inline LinearMapR3 LinearMapR3::Inverse() const
     using namespace linear_exact;
     const double* a = &m11;
     Lanes8 x;
-    std::memcpy(&x, a, sizeof x);
+    loadLanes(x, a);
     const Lanes8 y{a[8], a[8], a[8], a[8], a[8], a[8], a[8], a[8]};
     const Lanes8 p1 = LINEAR_EXACT_SHUFFLE8(x, x, 4, 2, 1, 5, 0, 2, 3, 1);
     const Lanes8 p2 = LINEAR_EXACT_SHUFFLE8(x, y, 8, 7, 5, 6, 8, 3, 7, 6);
