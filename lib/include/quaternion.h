@@ -75,15 +75,15 @@ public:
     // NaN entries give NaNs. Returns the quaternion.
     Quaternion& Set(const RotationMapR3& R)
     {
+        const double d0 = 1.0 + ((R.m11 + R.m22) + R.m33);
+        const double d1 = 1.0 + ((R.m11 - R.m22) - R.m33);
+        const double d2 = 1.0 + ((R.m22 - R.m11) - R.m33);
+        const double d3 = 1.0 + ((R.m33 - R.m11) - R.m22);
 #if defined(__clang__)
         // Free of branches, which clang's loops run faster without (g++'s run
         // faster with the form below): k comes from the comparisons as
         // integers, the components are read from v at indices given by k, and
         // the sign is flipped by an exclusive or on their bits.
-        const double d0 = 1.0 + ((R.m11 + R.m22) + R.m33);
-        const double d1 = 1.0 + ((R.m11 - R.m22) - R.m33);
-        const double d2 = 1.0 + ((R.m22 - R.m11) - R.m33);
-        const double d3 = 1.0 + ((R.m33 - R.m11) - R.m22);
         const int c1 = d1 > d0;
         const double d01 = c1 ? d1 : d0;
         const int c2 = d2 > d01;
@@ -114,21 +114,25 @@ public:
         std::memcpy(&y, &bits[2], sizeof(double));
         std::memcpy(&z, &bits[3], sizeof(double));
 #else
-        const double d[4] = {
-            1.0 + ((R.m11 + R.m22) + R.m33),
-            1.0 + ((R.m11 - R.m22) - R.m33),
-            1.0 + ((R.m22 - R.m11) - R.m33),
-            1.0 + ((R.m33 - R.m11) - R.m22),
-        };
+        // A chain of ifs on the four, where g++ turns a loop over an array of
+        // them into vector code with shuffles, slower in a loop over maps.
         int k = 0;
-        for (int i = 1; i < 4; ++i) {
-            if (d[i] > d[k]) {
-                k = i;
-            }
+        double largest = d0;
+        if (d1 > largest) {
+            k = 1;
+            largest = d1;
+        }
+        if (d2 > largest) {
+            k = 2;
+            largest = d2;
+        }
+        if (d3 > largest) {
+            k = 3;
+            largest = d3;
         }
         // The chosen d is at least 1 for a rotation (the four add up to 4), so
         // dividing by its root loses nothing, however close R is to a half-turn.
-        const double root = std::sqrt(d[k]);
+        const double root = std::sqrt(largest);
         const double big = 0.5 * root;
         const double r = 0.5 / root;
         switch (k) {
