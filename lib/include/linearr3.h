@@ -397,7 +397,30 @@ namespace linear_exact {
 template <class Map> inline Map mapProduct(const Matrix3x3& A, const Matrix3x3& B)
 {
     LINEAR_EXACT_SUMS
-#if LINEAR_EXACT_LANES4
+#if LINEAR_EXACT_LANES8 && defined(__clang__)
+    // Entries 1 to 8 (storage order) in eight lanes, the operands of each of
+    // the three products gathered from the nine entries of A and of B; the
+    // ninth on its own. (g++ runs the four-lane form below faster.) One wide
+    // load of each operand: built lane by lane, eight lanes cost more.
+    const double* a = &A.m11;
+    const double* b = &B.m11;
+    Lanes8 xa, xb;
+    std::memcpy(&xa, a, sizeof xa);
+    std::memcpy(&xb, b, sizeof xb);
+    const Lanes8 ya{a[8], a[8], a[8], a[8], a[8], a[8], a[8], a[8]};
+    const Lanes8 yb{b[8], b[8], b[8], b[8], b[8], b[8], b[8], b[8]};
+    const Lanes8 a1 = LINEAR_EXACT_SHUFFLE8(xa, xa, 0, 1, 2, 0, 1, 2, 0, 1);
+    const Lanes8 a2 = LINEAR_EXACT_SHUFFLE8(xa, xa, 3, 4, 5, 3, 4, 5, 3, 4);
+    const Lanes8 a3 = LINEAR_EXACT_SHUFFLE8(xa, ya, 6, 7, 8, 6, 7, 8, 6, 7);
+    const Lanes8 b1 = LINEAR_EXACT_SHUFFLE8(xb, xb, 0, 0, 0, 3, 3, 3, 6, 6);
+    const Lanes8 b2 = LINEAR_EXACT_SHUFFLE8(xb, xb, 1, 1, 1, 4, 4, 4, 7, 7);
+    const Lanes8 b3 = LINEAR_EXACT_SHUFFLE8(xb, yb, 2, 2, 2, 5, 5, 5, 8, 8);
+    const Lanes8 c = (laneProducts(a1, b1) + laneProducts(a2, b2)) + laneProducts(a3, b3);
+    Map r;
+    std::memcpy(&r.m11, &c, sizeof c);
+    r.m33 = (product(A.m31, B.m13) + product(A.m32, B.m23)) + product(A.m33, B.m33);
+    return r;
+#elif LINEAR_EXACT_LANES4
     // A column of A per four lanes (the last lane is not used), read without
     // going past the ninth entry.
     const double* a = &A.m11;
@@ -482,11 +505,18 @@ inline LinearMapR3 LinearMapR3::Inverse() const
 #if LINEAR_EXACT_LANES8
     // The cofactors of entries 1 to 8 (storage order) in eight lanes, each
     // lane the difference of its two products as written above, with the
-    // operands gathered from the nine entries; the ninth on its own.
+    // operands gathered from the nine entries; the ninth on its own. clang
+    // reads the entries one by one, so a map it has just built is not
+    // reloaded through a stalled wide load; g++ builds such lanes slowly (a
+    // loop over maps took half as long again), so it takes one wide load.
     using namespace linear_exact;
     const double* a = &m11;
     Lanes8 x;
+#if defined(__clang__)
     loadLanes(x, a);
+#else
+    std::memcpy(&x, a, sizeof x);
+#endif
     const Lanes8 y{a[8], a[8], a[8], a[8], a[8], a[8], a[8], a[8]};
     const Lanes8 p1 = LINEAR_EXACT_SHUFFLE8(x, x, 4, 2, 1, 5, 0, 2, 3, 1);
     const Lanes8 p2 = LINEAR_EXACT_SHUFFLE8(x, y, 8, 7, 5, 6, 8, 3, 7, 6);
@@ -885,10 +915,10 @@ public:
 inline LinearMapR3 AffineMapR3::NormalMatrix() const
 {
     const LinearMapR3 linear(m11, m21, m31, m12, m22, m32, m13, m23, m33);
-#if defined(__clang__)
+#if defined(__clang__) || LINEAR_EXACT_LANES8
     const LinearMapR3 inverse = linear.Inverse();
 #else
-    // Measured: with g++ the scalar form is the faster here, with clang the lanes.
+    // Measured: g++ without eight lanes runs the scalar form faster here.
     const LinearMapR3 inverse = linear_exact::scalarInverse(linear);
 #endif
     // Column j of the result is row j of the inverse.
