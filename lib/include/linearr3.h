@@ -707,32 +707,46 @@ namespace linear_exact {
 RotationMapR3 compiledRotateToMap(const VectorR3& fromVec, const VectorR3& toVec);
 RotationMapR3 compiledRotateToMapAnyLength(const VectorR3& fromVec, const VectorR3& toVec);
 
-// Whether u passes SetRotate's check, |u.NormSq() - 1| < 2e-6, given
-// normSq = u.NormSq(). A NaN fails.
-inline bool isUnitAxis(double normSq)
+// u = c times the reciprocal 1/n, the squares xx = ux·ux, yy = uy·uy,
+// zz = uz·uz, and whether u passes SetRotate's check, |(xx + yy) + zz - 1| <
+// 2e-6 (a NaN fails).
+struct UnitAxis {
+    double x, y, z, xx, yy, zz;
+    bool passes;
+};
+
+inline UnitAxis unitAxisOf(const VectorR3& c, double n)
 {
-    return std::fabs(normSq - 1.0) < 2.0e-6;
+    LINEAR_EXACT_SUMS
+    const double r = 1.0 / n;
+    UnitAxis u;
+    u.x = c.x * r;
+    u.y = c.y * r;
+    u.z = c.z * r;
+    u.xx = product(u.x, u.x);
+    u.yy = product(u.y, u.y);
+    u.zz = product(u.z, u.z);
+    u.passes = std::fabs(((u.xx + u.yy) + u.zz) - 1.0) < 2.0e-6;
+    return u;
 }
 
 // The map SetRotate(u, sn, cs) makes, for a u that passed the check, taking
-// xx = ux·ux, yy = uy·uy, zz = uz·uz as computed for the check: t = 1 - cs,
-// a = ux·t, b = a·uy, d = a·uz, e = (uy·uz)·t, f = ux·sn, g = uy·sn,
-// h = uz·sn; columns (xx·t + cs, b + h, d - g), (b - h, yy·t + cs, e + f),
-// (d + g, e - f, zz·t + cs).
-inline RotationMapR3 rotationOfUnitAxis(double ux, double uy, double uz, double xx, double yy,
-                                        double zz, double sn, double cs)
+// its squares as computed for the check: t = 1 - cs, a = ux·t, b = a·uy,
+// d = a·uz, e = (uy·uz)·t, f = ux·sn, g = uy·sn, h = uz·sn; columns
+// (xx·t + cs, b + h, d - g), (b - h, yy·t + cs, e + f), (d + g, e - f, zz·t + cs).
+inline RotationMapR3 rotationOfUnitAxis(const UnitAxis& u, double sn, double cs)
 {
     LINEAR_EXACT_SUMS
     const double t = 1.0 - cs;
-    const double a = ux * t;
-    const double b = product(a, uy);
-    const double d = product(a, uz);
-    const double e = product(uy * uz, t);
-    const double f = product(ux, sn);
-    const double g = product(uy, sn);
-    const double h = product(uz, sn);
-    return RotationMapR3(product(xx, t) + cs, b + h, d - g, b - h, product(yy, t) + cs, e + f,
-                         d + g, e - f, product(zz, t) + cs);
+    const double a = u.x * t;
+    const double b = product(a, u.y);
+    const double d = product(a, u.z);
+    const double e = product(u.y * u.z, t);
+    const double f = product(u.x, sn);
+    const double g = product(u.y, sn);
+    const double h = product(u.z, sn);
+    return RotationMapR3(product(u.xx, t) + cs, b + h, d - g, b - h, product(u.yy, t) + cs, e + f,
+                         d + g, e - f, product(u.zz, t) + cs);
 }
 
 } // namespace linear_exact
@@ -756,20 +770,12 @@ inline RotationMapR3
 RotateToMap(const VectorR3& fromVec, const VectorR3& toVec)
 {
 #if LINEAR_EXACT_INLINE_ROTATE_TO
-    LINEAR_EXACT_SUMS
-    using linear_exact::product;
     const VectorR3 c = Cross(fromVec, toVec);
     const double n = c.Norm();
     if (n > 1.0e-40) {
-        const double r = 1.0 / n;
-        const double ux = c.x * r;
-        const double uy = c.y * r;
-        const double uz = c.z * r;
-        const double xx = product(ux, ux);
-        const double yy = product(uy, uy);
-        const double zz = product(uz, uz);
-        if (linear_exact::isUnitAxis((xx + yy) + zz)) {
-            return linear_exact::rotationOfUnitAxis(ux, uy, uz, xx, yy, zz, n, fromVec ^ toVec);
+        const linear_exact::UnitAxis u = linear_exact::unitAxisOf(c, n);
+        if (u.passes) {
+            return linear_exact::rotationOfUnitAxis(u, n, fromVec ^ toVec);
         }
     }
     // Entry by entry, so that the two paths meet in registers rather than
@@ -807,17 +813,10 @@ RotateToMapAnyLength(const VectorR3& fromVec, const VectorR3& toVec)
     const VectorR3 c = Cross(fromVec, toVec);
     const double n = c.Norm();
     if (n >= 1.0e-40) {
-        const double q = 1.0 / n;
-        const double ux = c.x * q;
-        const double uy = c.y * q;
-        const double uz = c.z * q;
-        const double xx = product(ux, ux);
-        const double yy = product(uy, uy);
-        const double zz = product(uz, uz);
-        if (linear_exact::isUnitAxis((xx + yy) + zz)) {
+        const linear_exact::UnitAxis u = linear_exact::unitAxisOf(c, n);
+        if (u.passes) {
             const double r = 1.0 / std::sqrt(fromVec.NormSq() * toVec.NormSq());
-            return linear_exact::rotationOfUnitAxis(ux, uy, uz, xx, yy, zz, n * r,
-                                                    product(fromVec ^ toVec, r));
+            return linear_exact::rotationOfUnitAxis(u, n * r, product(fromVec ^ toVec, r));
         }
     }
     const RotationMapR3 m = linear_exact::compiledRotateToMapAnyLength(fromVec, toVec);
