@@ -49,6 +49,8 @@ function(varnolo_add_linear_library name)
   # reproducibility matrix checks: the headers' leave for clang to fuse their
   # exact multiplies by linear_exact::unity (linear_exact.h) stays out of them.
   target_compile_definitions(${name} PRIVATE LINEAR_EXACT_LIBRARY_OBJECTS)
+  # The sources name the library's own names inside its namespace alone.
+  target_compile_definitions(${name} PRIVATE VARNOLO_NO_GLOBAL_NAMES)
   target_compile_options(${name} PRIVATE ${VARNOLO_EXACT_FP_FLAGS} -fno-semantic-interposition
                                          ${ARG_COMPILE_OPTIONS})
   target_link_libraries(${name} PRIVATE $<BUILD_INTERFACE:varnolo_warnings>)

@@ -16,6 +16,8 @@
 
 #include <cstddef>
 
+namespace varnolo {
+
 // out[k] = A * in[k] for k < count: component i is
 // ((m_i1·x + m_i2·y) + m_i3·z) + m_i4·w, the bits of LinearMapR4 * VectorR4.
 void TransformArray(const LinearMapR4& A, const VectorR4* in, VectorR4* out, std::size_t count);
@@ -36,3 +38,11 @@ void TransformDirections(const AffineMapR3& A, const VectorR3* in, VectorR3* out
 // out[k] = in[k] normalised as VectorR3::Normalize does it: each component
 // times r = 1/sqrt((x·x + y·y) + z·z). A zero vector becomes NaNs.
 void NormalizeArray(const VectorR3* in, VectorR3* out, std::size_t count);
+
+} // namespace varnolo
+
+// The names in the global namespace as well, unless VARNOLO_NO_GLOBAL_NAMES is
+// defined before the first include.
+#if !defined(VARNOLO_NO_GLOBAL_NAMES)
+using namespace varnolo;
+#endif

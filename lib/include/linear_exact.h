@@ -45,6 +45,8 @@
     "-ffast-math/-Ofast: bits are not promised (flush-to-zero, reassociated inline sums); define LINEAR_EXACT_ACCEPT_FAST_MATH to silence"
 #endif
 
+namespace varnolo {
+
 namespace linear_exact {
 
 #if (defined(__x86_64__) || defined(__i386__)) && !defined(__FMA__) && !defined(__FMA4__) &&       \
@@ -200,3 +202,11 @@ inline V laneSum(const V& a1, const V& a2, const V& a3, const V& a4, double b1, 
 #endif
 
 } // namespace linear_exact
+
+} // namespace varnolo
+
+// The names in the global namespace as well, unless VARNOLO_NO_GLOBAL_NAMES is
+// defined before the first include.
+#if !defined(VARNOLO_NO_GLOBAL_NAMES)
+using namespace varnolo;
+#endif

@@ -9,6 +9,8 @@
 #include "linearr3.h"
 #include "linearr4.h"
 
+namespace varnolo {
+
 // The 4x4 map of A: rows 1 to 3 are [L t], row 4 is (0, 0, 0, 1), so that it
 // maps the homogeneous point (p, 1) to (A·p, 1).
 inline LinearMapR4 ToLinearMapR4(const AffineMapR3& A)
@@ -24,3 +26,11 @@ inline AffineMapR3 ToAffineMapR3(const Matrix4x4& M)
     return AffineMapR3(M.m11, M.m21, M.m31, M.m12, M.m22, M.m32, M.m13, M.m23, M.m33, M.m14, M.m24,
                        M.m34);
 }
+
+} // namespace varnolo
+
+// The names in the global namespace as well, unless VARNOLO_NO_GLOBAL_NAMES is
+// defined before the first include.
+#if !defined(VARNOLO_NO_GLOBAL_NAMES)
+using namespace varnolo;
+#endif

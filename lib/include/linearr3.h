@@ -17,6 +17,8 @@
 #include <cstring>
 #include <iosfwd>
 
+namespace varnolo {
+
 class VectorR3;
 class Matrix3x3;
 class LinearMapR3;
@@ -1033,3 +1035,11 @@ static_assert(sizeof(Matrix3x3) == 9 * sizeof(double), "a map is its nine entrie
 static_assert(sizeof(LinearMapR3) == sizeof(Matrix3x3), "no data beyond the entries");
 static_assert(sizeof(RotationMapR3) == sizeof(Matrix3x3), "no data beyond the entries");
 static_assert(sizeof(AffineMapR3) == 12 * sizeof(double), "a map is its twelve entries");
+
+} // namespace varnolo
+
+// The names in the global namespace as well, unless VARNOLO_NO_GLOBAL_NAMES is
+// defined before the first include.
+#if !defined(VARNOLO_NO_GLOBAL_NAMES)
+using namespace varnolo;
+#endif

@@ -20,6 +20,8 @@
 #include <cstring>
 #include <iosfwd>
 
+namespace varnolo {
+
 class VectorR3;
 class VectorR4;
 class Matrix4x4;
@@ -740,3 +742,11 @@ static_assert(sizeof(VectorR4) == 4 * sizeof(double), "a vector is its four comp
 static_assert(sizeof(Matrix4x4) == 16 * sizeof(double), "a map is its sixteen entries");
 static_assert(sizeof(LinearMapR4) == sizeof(Matrix4x4), "no data beyond the entries");
 static_assert(sizeof(RotationMapR4) == sizeof(Matrix4x4), "no data beyond the entries");
+
+} // namespace varnolo
+
+// The names in the global namespace as well, unless VARNOLO_NO_GLOBAL_NAMES is
+// defined before the first include.
+#if !defined(VARNOLO_NO_GLOBAL_NAMES)
+using namespace varnolo;
+#endif

@@ -14,7 +14,11 @@
 
 #if defined(VARNOLO_PORTABLE_MATH)
 #include "portable_math.h"
+#endif
 
+namespace varnolo {
+
+#if defined(VARNOLO_PORTABLE_MATH)
 namespace math_constants_elementary {
 using portable_math::exp;
 using portable_math::log;
@@ -50,3 +54,11 @@ inline double Square(const double& x)
 {
     return x * x;
 }
+
+} // namespace varnolo
+
+// The names in the global namespace as well, unless VARNOLO_NO_GLOBAL_NAMES is
+// defined before the first include.
+#if !defined(VARNOLO_NO_GLOBAL_NAMES)
+using namespace varnolo;
+#endif

@@ -11,6 +11,7 @@
 // A NaN argument gives a NaN; the sign and payload of a NaN result are not
 // promised.
 
+namespace varnolo {
 namespace portable_math {
 
 // sin x, correctly rounded. sin(+-0) = +-0; +-inf gives NaN.
@@ -36,3 +37,10 @@ double exp(double x);
 double log(double x);
 
 } // namespace portable_math
+} // namespace varnolo
+
+// The names in the global namespace as well, unless VARNOLO_NO_GLOBAL_NAMES is
+// defined before the first include.
+#if !defined(VARNOLO_NO_GLOBAL_NAMES)
+using namespace varnolo;
+#endif

@@ -32,6 +32,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace varnolo {
+
 class Quaternion {
 public:
     double w, x, y, z;
@@ -273,3 +275,11 @@ Quaternion Slerp(const Quaternion& a, const Quaternion& b, double t);
 // normalised, t = 1 gives ±b normalised, opposite inputs (b = -a) give a
 // normalised; a blend of length zero (a = b = 0) gives NaNs.
 Quaternion Nlerp(const Quaternion& a, const Quaternion& b, double t);
+
+} // namespace varnolo
+
+// The names in the global namespace as well, unless VARNOLO_NO_GLOBAL_NAMES is
+// defined before the first include.
+#if !defined(VARNOLO_NO_GLOBAL_NAMES)
+using namespace varnolo;
+#endif

@@ -26,6 +26,7 @@ extern "C" void __assert_fail(const char* assertion, const char* file, unsigned 
 // report. They are fixed numbers of the reports (documented, and pinned by the
 // death tests), not lines of any file, so a check keeps its number wherever
 // it stands in the source.
+namespace varnolo {
 namespace linear_report {
 enum Number : unsigned int {
     // linearr3.cpp
@@ -50,6 +51,7 @@ enum Number : unsigned int {
     kRotationR4NonZeroAxis = 323, // RotationMapR4::SetRotate: a non-zero axis
 };
 } // namespace linear_report
+} // namespace varnolo
 
 #define LINEAR_ASSERT(expr, source, line)                                                          \
     (static_cast<bool>(expr) ? void(0) : LINEAR_ASSERT_FAIL(#expr, source, line))

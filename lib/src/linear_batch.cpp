@@ -18,6 +18,8 @@
 #include <immintrin.h>
 #endif
 
+namespace varnolo {
+
 namespace {
 
 typedef double Lanes8 __attribute__((vector_size(8 * sizeof(double))));
@@ -358,3 +360,5 @@ void NormalizeArray(const VectorR3* in, VectorR3* out, std::size_t count)
 {
     normalizeArray(in, out, count);
 }
+
+} // namespace varnolo

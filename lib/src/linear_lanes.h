@@ -7,8 +7,10 @@
 // carries out, as long as each lane carries out one of them in its own order.
 // Vectors of four lanes are passed by reference only: by value they would be
 // passed differently with and without AVX.
+namespace varnolo {
 typedef double Lanes __attribute__((vector_size(2 * sizeof(double))));
 typedef double Lanes4 __attribute__((vector_size(4 * sizeof(double))));
+} // namespace varnolo
 
 // Functions marked with this are also built for AVX2 where the build's own
 // flags lack it, and the variant is picked at run time: the same lane

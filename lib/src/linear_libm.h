@@ -9,6 +9,7 @@
 #if defined(VARNOLO_PORTABLE_MATH)
 #include "portable_math.h"
 
+namespace varnolo {
 namespace linear_libm {
 using portable_math::atan2;
 using portable_math::cos;
@@ -17,9 +18,11 @@ using portable_math::log;
 using portable_math::sin;
 using portable_math::tan;
 } // namespace linear_libm
+} // namespace varnolo
 #else
 #include <cmath>
 
+namespace varnolo {
 namespace linear_libm {
 using std::atan2;
 using std::cos;
@@ -28,4 +31,5 @@ using std::log;
 using std::sin;
 using std::tan;
 } // namespace linear_libm
+} // namespace varnolo
 #endif

@@ -25,6 +25,8 @@ using std::fabs;
 #define LINEAR_FLATTEN
 #endif
 
+namespace varnolo {
+
 namespace {
 
 const double Pi = 3.141592653589793;
@@ -897,3 +899,5 @@ std::ostream& operator<<(std::ostream& os, const AffineMapR3& A)
     os << " <" << A.m31 << ", " << A.m32 << ", " << A.m33 << "; " << A.m34 << ">\n";
     return os;
 }
+
+} // namespace varnolo

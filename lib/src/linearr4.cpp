@@ -15,6 +15,8 @@
 #include <cstring>
 #include <ostream>
 
+namespace varnolo {
+
 LINEAR_CONSTANT_INITIALIZED const VectorR4 VectorR4::Zero;
 
 VectorR4& VectorR4::RotateUnitInDirection(const VectorR4& dir)
@@ -614,3 +616,5 @@ RotationMapR4 RotateToMap(const VectorR4& fromVec, const VectorR4& toVec)
     rotationResult.Set(result);
     return rotationResult;
 }
+
+} // namespace varnolo

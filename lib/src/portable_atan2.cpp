@@ -19,6 +19,7 @@
 
 #include <cstdint>
 
+namespace varnolo {
 namespace portable_math {
 namespace {
 
@@ -308,3 +309,4 @@ double atan2(double y, double x)
 }
 
 } // namespace portable_math
+} // namespace varnolo

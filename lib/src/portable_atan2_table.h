@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+namespace varnolo {
 namespace portable_math {
 namespace tables {
 
@@ -216,3 +217,4 @@ constexpr std::uint32_t kAtanLimbs[65][9] = {
 
 } // namespace tables
 } // namespace portable_math
+} // namespace varnolo

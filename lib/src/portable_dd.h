@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 
+namespace varnolo {
 namespace portable_math {
 namespace dd {
 
@@ -139,3 +140,4 @@ inline DD mul(DD a, double b)
 
 } // namespace dd
 } // namespace portable_math
+} // namespace varnolo

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+namespace varnolo {
 namespace portable_math {
 namespace {
 
@@ -250,3 +251,4 @@ double exp(double x)
 }
 
 } // namespace portable_math
+} // namespace varnolo

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+namespace varnolo {
 namespace portable_math {
 namespace tables {
 
@@ -151,3 +152,4 @@ constexpr double kExp2[128][3] = {
 
 } // namespace tables
 } // namespace portable_math
+} // namespace varnolo

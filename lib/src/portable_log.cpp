@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+namespace varnolo {
 namespace portable_math {
 namespace {
 
@@ -191,3 +192,4 @@ double log(double x)
 }
 
 } // namespace portable_math
+} // namespace varnolo

@@ -8,6 +8,7 @@
 // Every |m c - 1| is below 2^-8.42.
 // Written by tools/portable_math/make_tables.py; do not edit.
 
+namespace varnolo {
 namespace portable_math {
 namespace tables {
 
@@ -295,3 +296,4 @@ constexpr LogEntry kLog[257] = {
 
 } // namespace tables
 } // namespace portable_math
+} // namespace varnolo

@@ -1,5 +1,6 @@
 #include "portable_reduce.h"
 
+namespace varnolo {
 namespace portable_math {
 namespace reduce {
 
@@ -328,3 +329,4 @@ double quotient(const Fixed& n, const Fixed& d)
 
 } // namespace reduce
 } // namespace portable_math
+} // namespace varnolo

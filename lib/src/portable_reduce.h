@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+namespace varnolo {
 namespace portable_math {
 namespace reduce {
 
@@ -118,3 +119,4 @@ double quotient(const Fixed& n, const Fixed& d);
 
 } // namespace reduce
 } // namespace portable_math
+} // namespace varnolo

@@ -5,6 +5,7 @@
 
 #include "portable_dd.h"
 
+namespace varnolo {
 namespace portable_math {
 namespace round {
 
@@ -37,3 +38,4 @@ inline double scaledDown(double h, double l, int e)
 
 } // namespace round
 } // namespace portable_math
+} // namespace varnolo

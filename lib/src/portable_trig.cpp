@@ -14,6 +14,7 @@
 // a multiple of pi/2), so a result could only be misrounded if its exact value
 // lay that close to a midpoint between two doubles.
 
+namespace varnolo {
 namespace portable_math {
 
 using dd::DD;
@@ -749,3 +750,4 @@ double tan(double x)
 }
 
 } // namespace portable_math
+} // namespace varnolo

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace varnolo {
+
 Quaternion& Quaternion::SetRotate(const VectorR3& u, double theta)
 {
     const double half = theta * 0.5;
@@ -85,3 +87,5 @@ Quaternion Nlerp(const Quaternion& a, const Quaternion& b, double t)
     Quaternion q = blend(1.0 - t, a, t, nearSide(a, b));
     return q.Normalize();
 }
+
+} // namespace varnolo

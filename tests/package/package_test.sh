@@ -8,6 +8,8 @@
 #                                      build the consumer against it with pkg-config
 #   package_test.sh constants FLAGS    a program's globals copying the library's constants,
 #                                      linked as main.o -lvarnolo_linear
+#   package_test.sh namespace FLAGS    through pkg-config, a program with the global names and
+#                                      one with VARNOLO_NO_GLOBAL_NAMES and Eigen's names
 # (with "portable" the consumer uses the portable library: Varnolo::linear_portable,
 # varnolo-portable)
 #   package_test.sh deb                build the .deb with CPack and check what it holds
@@ -15,6 +17,7 @@
 #
 # The environment names the build (VARNOLO_BUILD_DIR), the consumer's sources
 # (VARNOLO_CONSUMER_DIR), the constants program (VARNOLO_CONSTANTS_SOURCE),
+# the two namespace programs (VARNOLO_NAMESPACE_DIR),
 # where the fixtures keep the prefix and the .deb (VARNOLO_FIXTURE_DIR), the
 # tools (VARNOLO_CMAKE, VARNOLO_CPACK, VARNOLO_GENERATOR, VARNOLO_MAKE_PROGRAM,
 # VARNOLO_CXX), the public headers' directory (VARNOLO_HEADER_DIR), whether the demo was built (VARNOLO_DEMO)
@@ -187,6 +190,23 @@ run_constants() {
     "$WORK/constants" || fail "globals copied from the library's constants before main had other values (above)"
 }
 
+# Each program checks itself and says so; one of them uses Eigen, whose own
+# warnings are not the library's concern.
+run_namespace() {
+    local flags=$1 program cflags libs eigen
+    make_work_dir
+    cflags=$(PKG_CONFIG_LIBDIR="$PREFIX/$VARNOLO_PKGCONFIGDIR" pkg-config --cflags varnolo)
+    libs=$(PKG_CONFIG_LIBDIR="$PREFIX/$VARNOLO_PKGCONFIGDIR" pkg-config --libs varnolo)
+    eigen=$(pkg-config --cflags-only-I eigen3 | sed 's/-I/-isystem /g')
+    for program in global_names namespace_only; do
+        # shellcheck disable=SC2086 # the flags are lists of words
+        "$VARNOLO_CXX" -std=c++17 $flags $WARNINGS -Wshadow $cflags $eigen \
+            "$VARNOLO_NAMESPACE_DIR/$program.cpp" $libs -o "$WORK/$program" \
+            || fail "the $program program did not build"
+        "$WORK/$program" || fail "the $program program found other names than it meant (above)"
+    done
+}
+
 deb_file() {
     local debs=("$DEB_DIR"/*.deb)
     if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
@@ -290,6 +310,7 @@ case "${1:-}" in
     find-package) run_find_package "$2" "${3:-}" ;;
     pkg-config) run_pkg_config "$2" "${3:-}" ;;
     constants) run_constants "$2" ;;
+    namespace) run_namespace "$2" ;;
     deb) run_deb ;;
     deb-system) run_deb_system ;;
     *) fail "unknown mode '${1:-}'" ;;

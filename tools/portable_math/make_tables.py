@@ -38,14 +38,14 @@ def lit(x):
 
 def header(what):
     return ("#pragma once\n\n// " + what + "\n// Written by tools/portable_math/make_tables.py; do not edit.\n\n"
-            "namespace portable_math {\nnamespace tables {\n\n")
+            "namespace varnolo {\nnamespace portable_math {\nnamespace tables {\n\n")
 
 
 def header_with_stdint(what):
-    return header(what).replace("namespace portable_math {", "#include <cstdint>\n\nnamespace portable_math {", 1)
+    return header(what).replace("namespace varnolo {", "#include <cstdint>\n\nnamespace varnolo {", 1)
 
 
-FOOTER = "\n} // namespace tables\n} // namespace portable_math\n"
+FOOTER = "\n} // namespace tables\n} // namespace portable_math\n} // namespace varnolo\n"
 
 
 def exp_table():
