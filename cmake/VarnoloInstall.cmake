@@ -4,8 +4,8 @@
 # varnolo-portable), plus the demo when it is built.
 #
 # The imported targets carry no compile options; Varnolo::linear_portable
-# carries the definition VARNOLO_PORTABLE_MATH, which makes the headers' own
-# calls use the library's elementary functions too. The consumer needs none:
+# carries the definition VARNOLO_PORTABLE_MATH, by which a program can tell
+# which library it is built with. The consumer needs none:
 # the library's compiled sources are built without contraction, and the
 # inline code of the headers forms every product that feeds a sum through
 # linear_exact::product, which no flag can fuse, so any flags the consumer

@@ -1,3 +1,4 @@
+#include "constant_formulas.h"
 #include "math_constants.h"
 #include "same_bits.h"
 
@@ -108,3 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
                     MaxCase{"infinity", std::numeric_limits<double>::infinity(), 1e308,
                             std::numeric_limits<double>::infinity()}),
     [](const testing::TestParamInfo<MaxCase>& info) { return info.param.name; });
+
+TEST(MathConstants, AreTheirFormulasWithTheCLibrary)
+{
+    expectConstantsAreTheirFormulas([](double x) { return std::exp(x); },
+                                    [](double x) { return std::log(x); });
+}
