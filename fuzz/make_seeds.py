@@ -197,6 +197,89 @@ def seeds_text():
     return seeds
 
 
+def quat(w, x, y, z):
+    return d(w, x, y, z)
+
+
+Q_QUARTER_Z = quat(math.cos(math.pi / 4), 0, 0, math.sin(math.pi / 4))
+Q_GENERAL = quat(0.5, 0.5, -0.5, 0.5)
+# Vectors at the ends of the range: perpendicular pairs of length 1e-21 and
+# 1e77, and squared lengths that under- or overflow.
+TINY_PAIR = [1e-21, 0, 0, 0, 1e-21, 0]
+HUGE_PAIR = [1e77, 0, 0, 0, 1e77, 0]
+EDGE_VECTORS = [0, 0, 0, 1e-160, 0, 0, 1e155, 1e155, 0, SUBNORMAL, 0, 0, *TINY_PAIR, *HUGE_PAIR,
+                NAN, 1, 2, INF, 0, 0, -INF, INF, 1, 3, 4, 12]
+
+
+def seeds_quaternion():
+    return {
+        "products": byte(0, 0) + Q_QUARTER_Z + Q_GENERAL + d(1, 2, 3),
+        "products-specials": byte(0, 7) + d(NAN, INF, 0, -0.0) + d(*SPECIALS[4:]) + d(*SPECIALS[:3]),
+        "products-huge-tiny": byte(0, 7) + quat(1e300, 1e300, 0, 0) + quat(1e-300, 0, 0, 5e-324)
+        + d(1e77, 1e-21, 0),
+        "map-quarter": byte(1, 0) + Q_QUARTER_Z + d(1, 0, 0),
+        "map-half-turn": byte(1, 0) + quat(0, 1, 0, 0) + d(0, 1, 0),
+        "map-near-half-turn": byte(1, 0) + quat(1e-9, 0.6, 0.8, 0) + d(1, 2, 3),
+        "map-identity-huge": byte(1, 2) + quat(1, 0, 0, 0) + d(1e77, 0, 0),
+        "map-general-tiny": byte(1, 2) + Q_GENERAL + d(0, 1e-21, 0),
+        "map-zero": byte(1, 1) + quat(0, 0, 0, 0) + d(1, 2, 3),
+        "map-specials": byte(1, 3) + quat(NAN, 0, 0, 1) + d(INF, 0, -0.0),
+        "blend": byte(2, 0) + Q_QUARTER_Z + Q_GENERAL + byte(128),
+        "blend-same": byte(2, 2) + Q_GENERAL + byte(100),
+        "blend-opposite": byte(2, 4) + Q_QUARTER_Z + byte(64),
+        "blend-close": byte(2, 6) + Q_GENERAL + byte(200),
+        "blend-extrapolate": byte(2, 8) + Q_QUARTER_Z + Q_GENERAL + d(1.5),
+        "blend-zero": byte(2, 1 | 16) + quat(0, 0, 0, 0) + quat(0, 0, 0, 0) + byte(128),
+        "blend-specials": byte(2, 1 | 16) + quat(NAN, INF, 0, 1) + quat(-INF, 0, 0, 1e300) + byte(3),
+    }
+
+
+def seeds_projection():
+    unused4 = d(0, 0, 0, 0)
+    unused6 = d(0, 0, 0, 0, 0, 0)
+    prior = d(*COUNTING16)
+    return {
+        "perspective": byte(0, 0) + unused4 + byte(100) + d(1.5, 0.1, 999) + prior,
+        "perspective-zero-to-one": byte(0, 16) + unused4 + byte(20) + d(1, 1, 0.001) + prior,
+        "perspective-reversed": byte(0, 32) + unused4 + byte(250) + d(0.5, 1024, 1024) + prior,
+        "perspective-infinite-far": byte(0, 1) + d(1, 1.5, 0.1, INF) + prior,
+        "perspective-equal-planes": byte(0, 1 | 16) + d(1, 1.5, 1, 1) + prior,
+        "perspective-specials": byte(0, 1 | 32) + d(NAN, 0, -0.0, SUBNORMAL) + d(*(SPECIALS * 2)),
+        "frustum": byte(1, 0) + unused6 + d(-1, 2, -0.75, 1.5, 0.1, 100) + prior,
+        "frustum-reversed": byte(1, 32) + unused6 + d(3, 1e-6, 0, 1, 1e-3, 1e-3) + prior,
+        "frustum-degenerate": byte(1, 1) + d(1, 1, 2, 2, 0, 0) + prior,
+        "frustum-specials": byte(1, 1 | 16) + d(*SPECIALS[:6]) + d(*(SPECIALS * 2)),
+        "orthographic": byte(2, 0) + unused6 + d(-4, 8, -3, 6, -100, 99.9) + prior,
+        "orthographic-degenerate": byte(2, 1) + d(1, 1, 0, 0, 5, 5) + prior,
+        "look-at": byte(3, 0) + d(0, 0, 5, 0, 0, 0, 0, 1, 0) + prior,
+        "look-at-eye-is-center": byte(3, 0) + d(1, 2, 3, 1, 2, 3, 0, 1, 0) + prior,
+        "look-at-up-parallel": byte(3, 0) + d(0, 0, 5, 0, 0, 0, 0, 0, 1) + prior,
+        "look-at-tiny": byte(3, 0) + d(0, 0, 0, *TINY_PAIR) + prior,
+        "look-at-huge": byte(3, 1) + d(0, 0, 0, *HUGE_PAIR) + prior,
+        "look-at-specials": byte(3, 1) + d(NAN, 0, 0, INF, 1, 0, 0, 0, 0) + prior,
+    }
+
+
+def seeds_batch():
+    vectors3 = [v for i in range(3) for v in [i + 0.5, -2 * i, 0.25]] * 8
+    vectors4 = [v for i in range(3) for v in [i + 0.5, -2 * i, 0.25, 1]] * 8
+    edge_count = len(EDGE_VECTORS) // 3
+    return {
+        "map4": byte(0, 0) + d(*COUNTING16) + byte(24, 0) + d(*vectors4[:96]),
+        "map4-tail": byte(0, 0) + d(*ID4) + byte(13, 1) + d(*vectors4[:52]),
+        "map4-specials": byte(0, 3) + d(*(SPECIALS * 2)) + byte(40, 1) + d(*(SPECIALS * 20)),
+        "map3": byte(1, 0) + d(*COUNTING9) + byte(17, 0) + d(*vectors3[:51]),
+        "map3-specials": byte(1, 3) + d(*SPECIALS, 1) + byte(edge_count, 1) + d(*EDGE_VECTORS),
+        "points": byte(2, 0) + d(*range(1, 13)) + byte(9, 1) + d(*vectors3[:27]),
+        "points-specials": byte(2, 2) + d(*SPECIALS, 1, 2, 3, 4) + byte(edge_count, 0)
+        + d(*EDGE_VECTORS),
+        "directions": byte(3, 0) + d(*range(1, 13)) + byte(8, 0) + d(*vectors3[:24]),
+        "normalize": byte(4, 0) + byte(24, 0) + d(*vectors3[:72]),
+        "normalize-edges": byte(4, 2) + byte(edge_count, 1) + d(*EDGE_VECTORS),
+        "empty": byte(4, 0) + byte(0, 0),
+    }
+
+
 TARGETS = {
     "fuzz_vector3": seeds_vector3,
     "fuzz_map3": seeds_map3,
@@ -207,6 +290,9 @@ TARGETS = {
     "fuzz_map4": seeds_map4,
     "fuzz_rotation4": seeds_rotation4,
     "fuzz_text": seeds_text,
+    "fuzz_quaternion": seeds_quaternion,
+    "fuzz_projection": seeds_projection,
+    "fuzz_batch": seeds_batch,
 }
 
 
