@@ -8,7 +8,8 @@
 #                                      build the consumer against it with pkg-config
 #   package_test.sh constants FLAGS    a program's globals copying the library's constants,
 #                                      linked as main.o -lvarnolo_linear
-#   package_test.sh namespace FLAGS    through pkg-config, a program with the global names and
+#   package_test.sh namespace FLAGS [portable]
+#                                      through pkg-config, a program with the global names and
 #                                      one with VARNOLO_NO_GLOBAL_NAMES and Eigen's names
 # (with "portable" the consumer uses the portable library: Varnolo::linear_portable,
 # varnolo-portable)
@@ -193,10 +194,11 @@ run_constants() {
 # Each program checks itself and says so; one of them uses Eigen, whose own
 # warnings are not the library's concern.
 run_namespace() {
-    local flags=$1 program cflags libs eigen
+    local flags=$1 pc program cflags libs eigen
+    pc=$(library_pc "${2:-}")
     make_work_dir
-    cflags=$(PKG_CONFIG_LIBDIR="$PREFIX/$VARNOLO_PKGCONFIGDIR" pkg-config --cflags varnolo)
-    libs=$(PKG_CONFIG_LIBDIR="$PREFIX/$VARNOLO_PKGCONFIGDIR" pkg-config --libs varnolo)
+    cflags=$(PKG_CONFIG_LIBDIR="$PREFIX/$VARNOLO_PKGCONFIGDIR" pkg-config --cflags "$pc")
+    libs=$(PKG_CONFIG_LIBDIR="$PREFIX/$VARNOLO_PKGCONFIGDIR" pkg-config --libs "$pc")
     eigen=$(pkg-config --cflags-only-I eigen3 | sed 's/-I/-isystem /g')
     for program in global_names namespace_only; do
         # shellcheck disable=SC2086 # the flags are lists of words
@@ -310,7 +312,7 @@ case "${1:-}" in
     find-package) run_find_package "$2" "${3:-}" ;;
     pkg-config) run_pkg_config "$2" "${3:-}" ;;
     constants) run_constants "$2" ;;
-    namespace) run_namespace "$2" ;;
+    namespace) run_namespace "$2" "${3:-}" ;;
     deb) run_deb ;;
     deb-system) run_deb_system ;;
     *) fail "unknown mode '${1:-}'" ;;
