@@ -23,6 +23,13 @@
 // (the fused instruction replaces the multiply), elsewhere one add per
 // product.
 //
+// The headers form every product through it, not only those they sum
+// themselves: a bare product that an inline operation returns or stores
+// (s * v, v / s, a normalised vector) is, once inlined, one multiply in the
+// program's own expression, and its compiler fuses it into the sum that
+// receives it (a + s * b), which is also the library's operator. Rounded
+// here, what the operation hands on is a sum, which nothing can fuse.
+//
 // Two builds of the including program cannot keep the bits, and say so here:
 // - x87 arithmetic (i386 without SSE2 maths) keeps intermediates in 80 bits
 //   and rounds them twice, so the inline code would give other bits: an error

@@ -5,11 +5,11 @@
 //
 // Most operations that sum products live in linearr3.cpp, which is compiled
 // without contraction of a*b+c, so their results are the same on every
-// compiler and flag set. What is inline here either rounds once per result
-// (componentwise sums, a scalar times a component, a reciprocal then
-// products) or forms each product through linear_exact::product, which no
-// compiler can fuse into the sum that follows; so it cannot change however
-// the including program is compiled.
+// compiler and flag set. What is inline here forms every product through
+// linear_exact::product, which no compiler can fuse into a sum: neither into
+// a sum of the operation's own, nor, once inlined, into the program's sum
+// that receives its result (a + s * b, Cross(u, v) - s * w); so it cannot
+// change however the including program is compiled.
 
 #include "linear_exact.h"
 
@@ -92,19 +92,21 @@ public:
     }
     VectorR3& operator*=(double s)
     {
-        x *= s;
-        y *= s;
-        z *= s;
+        using linear_exact::product;
+        x = product(x, s);
+        y = product(y, s);
+        z = product(z, s);
         return *this;
     }
     // Multiplies by the reciprocal 1/s, computed once; so the last bit may
     // differ from dividing each component. s = 0 gives infinities or NaNs.
     VectorR3& operator/=(double s)
     {
+        using linear_exact::product;
         const double r = 1.0 / s;
-        x *= r;
-        y *= r;
-        z *= r;
+        x = product(x, r);
+        y = product(y, r);
+        z = product(z, r);
         return *this;
     }
     // Becomes the cross product this × v. The components of v are read after
@@ -169,7 +171,8 @@ inline VectorR3 operator-(const VectorR3& v)
 // Each component of v times s.
 inline VectorR3 operator*(double s, const VectorR3& v)
 {
-    return VectorR3(s * v.x, s * v.y, s * v.z);
+    using linear_exact::product;
+    return VectorR3(product(s, v.x), product(s, v.y), product(s, v.z));
 }
 
 // The same bits as s * v.
@@ -181,8 +184,9 @@ inline VectorR3 operator*(const VectorR3& v, double s)
 // u times the reciprocal 1/s, computed once.
 inline VectorR3 operator/(const VectorR3& u, double s)
 {
+    using linear_exact::product;
     const double r = 1.0 / s;
-    return VectorR3(u.x * r, u.y * r, u.z * r);
+    return VectorR3(product(u.x, r), product(u.y, r), product(u.z, r));
 }
 
 // The dot product, (u.x·v.x + u.y·v.y) + u.z·v.z.
@@ -486,13 +490,13 @@ inline LinearMapR3 scalarInverse(const Matrix3x3& M)
     const double C13 = product(M.m21, M.m32) - product(M.m31, M.m22);
     const double det = (product(M.m11, C11) + product(M.m12, C12)) + product(M.m13, C13);
     const double r = 1.0 / det;
-    return LinearMapR3(C11 * r, C12 * r, C13 * r,
-                       (product(M.m32, M.m13) - product(M.m12, M.m33)) * r,
-                       (product(M.m11, M.m33) - product(M.m31, M.m13)) * r,
-                       (product(M.m31, M.m12) - product(M.m11, M.m32)) * r,
-                       (product(M.m12, M.m23) - product(M.m22, M.m13)) * r,
-                       (product(M.m21, M.m13) - product(M.m11, M.m23)) * r,
-                       (product(M.m11, M.m22) - product(M.m21, M.m12)) * r);
+    return LinearMapR3(product(C11, r), product(C12, r), product(C13, r),
+                       product(product(M.m32, M.m13) - product(M.m12, M.m33), r),
+                       product(product(M.m11, M.m33) - product(M.m31, M.m13), r),
+                       product(product(M.m31, M.m12) - product(M.m11, M.m32), r),
+                       product(product(M.m12, M.m23) - product(M.m22, M.m13), r),
+                       product(product(M.m21, M.m13) - product(M.m11, M.m23), r),
+                       product(product(M.m11, M.m22) - product(M.m21, M.m12), r));
 }
 
 } // namespace linear_exact
@@ -528,10 +532,10 @@ inline LinearMapR3 LinearMapR3::Inverse() const
     const double c9 = product(m11, m22) - product(m21, m12);
     const double det = (product(m11, c[0]) + product(m12, c[1])) + product(m13, c[2]);
     const double r = 1.0 / det;
-    const Lanes8 e = c * r;
+    const Lanes8 e = laneProducts(c, r);
     LinearMapR3 out;
     std::memcpy(&out.m11, &e, sizeof e);
-    (&out.m11)[8] = c9 * r;
+    (&out.m11)[8] = product(c9, r);
     return out;
 #elif LINEAR_EXACT_LANES4 || (LINEAR_EXACT_LANES && !defined(__clang__))
     // The cofactors are the cross products of the columns c1, c2, c3: row i
@@ -565,11 +569,11 @@ inline LinearMapR3 LinearMapR3::Inverse() const
     const Lanes4 high = LINEAR_EXACT_SHUFFLE4(s, u1, 0, 1, 4, 2);
     const double det = (product(m11, low[0]) + product(m12, low[1])) + product(m13, low[2]);
     const double r = 1.0 / det;
-    const Lanes4 low_r = low * r;
-    const Lanes4 high_r = high * r;
+    const Lanes4 low_r = laneProducts(low, r);
+    const Lanes4 high_r = laneProducts(high, r);
     std::memcpy(o, &low_r, sizeof low_r);
     std::memcpy(o + 4, &high_r, sizeof high_r);
-    o[8] = s[3] * r;
+    o[8] = product(s[3], r);
 #else
     // Columns in lanes (x, y) and (y, z), and (z, x) formed from them; the
     // rows' x and y in lanes, z on their own.
@@ -591,15 +595,15 @@ inline LinearMapR3 LinearMapR3::Inverse() const
     const double z3 = product(m11, m22) - product(m21, m12);
     const double det = (product(m11, r1[0]) + product(m12, r2[0])) + product(m13, r3[0]);
     const double r = 1.0 / det;
-    const Lanes2 e12 = LINEAR_EXACT_SHUFFLE2(r1, r2, 0, 2) * r;
-    const Lanes2 e34 = LINEAR_EXACT_SHUFFLE2(r3, r1, 0, 3) * r;
-    const Lanes2 e56 = LINEAR_EXACT_SHUFFLE2(r2, r3, 1, 3) * r;
-    const Lanes2 e78 = Lanes2{z1, z2} * r;
+    const Lanes2 e12 = laneProducts(LINEAR_EXACT_SHUFFLE2(r1, r2, 0, 2), r);
+    const Lanes2 e34 = laneProducts(LINEAR_EXACT_SHUFFLE2(r3, r1, 0, 3), r);
+    const Lanes2 e56 = laneProducts(LINEAR_EXACT_SHUFFLE2(r2, r3, 1, 3), r);
+    const Lanes2 e78 = laneProducts(Lanes2{z1, z2}, r);
     std::memcpy(o, &e12, sizeof e12);
     std::memcpy(o + 2, &e34, sizeof e34);
     std::memcpy(o + 4, &e56, sizeof e56);
     std::memcpy(o + 6, &e78, sizeof e78);
-    o[8] = z3 * r;
+    o[8] = product(z3, r);
 #endif
     return out;
 #else
@@ -632,9 +636,9 @@ inline VectorR3 LinearMapR3::Solve(const VectorR3& v) const
     const double a33 = product(m11, m22) - product(m21, m12);
     const double det = (product(m11, a11) + product(m12, a21)) + product(m13, a31);
     const double r = 1.0 / det;
-    return VectorR3(((product(v.x, a11) + product(v.y, a12)) + product(v.z, a13)) * r,
-                    ((product(v.x, a21) + product(v.y, a22)) + product(v.z, a23)) * r,
-                    ((product(v.x, a31) + product(v.y, a32)) + product(v.z, a33)) * r);
+    return VectorR3(product((product(v.x, a11) + product(v.y, a12)) + product(v.z, a13), r),
+                    product((product(v.x, a21) + product(v.y, a22)) + product(v.z, a23), r),
+                    product((product(v.x, a31) + product(v.y, a32)) + product(v.z, a33), r));
 }
 
 // A 3x3 map meant to hold a rotation (orthonormal columns, determinant +1).
@@ -722,9 +726,9 @@ inline UnitAxis unitAxisOf(const VectorR3& c, double n)
     LINEAR_EXACT_SUMS
     const double r = 1.0 / n;
     UnitAxis u;
-    u.x = c.x * r;
-    u.y = c.y * r;
-    u.z = c.z * r;
+    u.x = product(c.x, r);
+    u.y = product(c.y, r);
+    u.z = product(c.z, r);
     u.xx = product(u.x, u.x);
     u.yy = product(u.y, u.y);
     u.zz = product(u.z, u.z);
@@ -740,10 +744,10 @@ inline RotationMapR3 rotationOfUnitAxis(const UnitAxis& u, double sn, double cs)
 {
     LINEAR_EXACT_SUMS
     const double t = 1.0 - cs;
-    const double a = u.x * t;
+    const double a = product(u.x, t);
     const double b = product(a, u.y);
     const double d = product(a, u.z);
-    const double e = product(u.y * u.z, t);
+    const double e = product(product(u.y, u.z), t);
     const double f = product(u.x, sn);
     const double g = product(u.y, sn);
     const double h = product(u.z, sn);
@@ -817,8 +821,8 @@ RotateToMapAnyLength(const VectorR3& fromVec, const VectorR3& toVec)
     if (n >= 1.0e-40) {
         const linear_exact::UnitAxis u = linear_exact::unitAxisOf(c, n);
         if (u.passes) {
-            const double r = 1.0 / std::sqrt(fromVec.NormSq() * toVec.NormSq());
-            return linear_exact::rotationOfUnitAxis(u, n * r, product(fromVec ^ toVec, r));
+            const double r = 1.0 / std::sqrt(product(fromVec.NormSq(), toVec.NormSq()));
+            return linear_exact::rotationOfUnitAxis(u, product(n, r), product(fromVec ^ toVec, r));
         }
     }
     const RotationMapR3 m = linear_exact::compiledRotateToMapAnyLength(fromVec, toVec);

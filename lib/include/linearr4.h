@@ -5,13 +5,12 @@
 //
 // Most operations that feed a product into a sum live in linearr4.cpp, which
 // is compiled without contraction of a*b+c, so their results are the same on
-// every compiler and flag set. What is inline here either feeds no product
-// into a sum (componentwise sums and differences, a scalar times a component,
-// a reciprocal then products, the perspective map's quotients, copies) or
-// forms each product through linear_exact::product, which no compiler can
-// fuse into the sum that follows; so it cannot change however the including
-// program is compiled. The perspective map's tangent, like every call of
-// sin, cos or tan, is computed in the library.
+// every compiler and flag set. What is inline here forms every product
+// through linear_exact::product, which no compiler can fuse into a sum: not
+// into one of the operation's own, nor, once inlined, into the program's sum
+// that receives its result (p * s - q * t); so it cannot change however the
+// including program is compiled. The perspective map's tangent, like every
+// call of sin, cos or tan, is computed in the library.
 
 #include "linear_exact.h"
 #include "linearr3.h"
@@ -80,21 +79,23 @@ public:
     }
     VectorR4& operator*=(double s)
     {
-        x *= s;
-        y *= s;
-        z *= s;
-        w *= s;
+        using linear_exact::product;
+        x = product(x, s);
+        y = product(y, s);
+        z = product(z, s);
+        w = product(w, s);
         return *this;
     }
     // Multiplies by the reciprocal 1/s, computed once, so the last bit may
     // differ from dividing each component. s = 0 gives infinities or NaNs.
     VectorR4& operator/=(double s)
     {
+        using linear_exact::product;
         const double r = 1.0 / s;
-        x *= r;
-        y *= r;
-        z *= r;
-        w *= r;
+        x = product(x, r);
+        y = product(y, r);
+        z = product(z, r);
+        w = product(w, r);
         return *this;
     }
     // Divides by Norm() as operator/= does; the zero vector becomes four NaNs.
@@ -139,7 +140,8 @@ inline VectorR4 operator-(const VectorR4& v)
 // Each component of v times s.
 inline VectorR4 operator*(double s, const VectorR4& v)
 {
-    return VectorR4(s * v.x, s * v.y, s * v.z, s * v.w);
+    using linear_exact::product;
+    return VectorR4(product(s, v.x), product(s, v.y), product(s, v.z), product(s, v.w));
 }
 
 // The same bits as s * v.
@@ -370,21 +372,21 @@ inline void perspectiveDepth(LinearMapR4& m, double zNear, double zFar, ClipDept
     switch (depth) {
     case ClipDepth::ZeroToOne: {
         const double q = 1.0 / (zNear - zFar);
-        m.m33 = zFar * q;
-        m.m34 = (zFar * zNear) * q;
+        m.m33 = product(zFar, q);
+        m.m34 = product(product(zFar, zNear), q);
         break;
     }
     case ClipDepth::OneToZero: {
         const double q = 1.0 / (zFar - zNear);
-        m.m33 = zNear * q;
-        m.m34 = (zFar * zNear) * q;
+        m.m33 = product(zNear, q);
+        m.m34 = product(product(zFar, zNear), q);
         break;
     }
     case ClipDepth::MinusOneToOne:
     default: {
         const double q = 1.0 / (zNear - zFar);
-        m.m33 = (zFar + zNear) * q;
-        m.m34 = ((2.0 * zFar) * zNear) * q;
+        m.m33 = product(zFar + zNear, q);
+        m.m34 = product(product(product(2.0, zFar), zNear), q);
         break;
     }
     }
@@ -397,14 +399,15 @@ inline void perspectiveDepth(LinearMapR4& m, double zNear, double zFar, ClipDept
 } // namespace linear_exact
 
 // Inline but for the tangent, so that a loop making many sees all but that
-// call; no product here feeds a sum.
+// call; its products go through linear_exact::product like every other.
 inline LinearMapR4& LinearMapR4::SetPerspective(double fovy, double aspect, double zNear,
                                                 double zFar, ClipDepth depth)
 {
-    const double t = linear_exact::compiledTan(fovy * 0.5);
+    using linear_exact::product;
+    const double t = linear_exact::compiledTan(product(fovy, 0.5));
     // clang-format off
-    m11 = 1.0 / (aspect * t); m12 = 0.0;      m13 = 0.0; m14 = 0.0;
-    m21 = 0.0;                m22 = 1.0 / t;  m23 = 0.0; m24 = 0.0;
+    m11 = 1.0 / product(aspect, t); m12 = 0.0;     m13 = 0.0; m14 = 0.0;
+    m21 = 0.0;                      m22 = 1.0 / t; m23 = 0.0; m24 = 0.0;
     // clang-format on
     linear_exact::perspectiveDepth(*this, zNear, zFar, depth);
     return *this;
@@ -511,10 +514,10 @@ inline LinearMapR4 lanesInverse(const LinearMapR4& A)
     // Row i of the inverse is nI with every other lane negated, times K (the
     // negated minor is multiplied, so a NaN K keeps its sign); the four rows
     // are then turned into the stored columns.
-    const Lanes4 row1 = LINEAR_EXACT_SHUFFLE4(n1, -n1, 0, 5, 2, 7) * K;
-    const Lanes4 row2 = LINEAR_EXACT_SHUFFLE4(n2, -n2, 4, 1, 6, 3) * K;
-    const Lanes4 row3 = LINEAR_EXACT_SHUFFLE4(n3, -n3, 0, 5, 2, 7) * K;
-    const Lanes4 row4 = LINEAR_EXACT_SHUFFLE4(n4, -n4, 4, 1, 6, 3) * K;
+    const Lanes4 row1 = laneProducts(LINEAR_EXACT_SHUFFLE4(n1, -n1, 0, 5, 2, 7), K);
+    const Lanes4 row2 = laneProducts(LINEAR_EXACT_SHUFFLE4(n2, -n2, 4, 1, 6, 3), K);
+    const Lanes4 row3 = laneProducts(LINEAR_EXACT_SHUFFLE4(n3, -n3, 0, 5, 2, 7), K);
+    const Lanes4 row4 = laneProducts(LINEAR_EXACT_SHUFFLE4(n4, -n4, 4, 1, 6, 3), K);
     const Lanes4 t1 = LINEAR_EXACT_SHUFFLE4(row1, row2, 0, 4, 2, 6);
     const Lanes4 t2 = LINEAR_EXACT_SHUFFLE4(row1, row2, 1, 5, 3, 7);
     const Lanes4 t3 = LINEAR_EXACT_SHUFFLE4(row3, row4, 0, 4, 2, 6);

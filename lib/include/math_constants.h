@@ -51,7 +51,7 @@ inline double Max(const double& a, const double& b)
 // x * x.
 inline double Square(const double& x)
 {
-    return x * x;
+    return linear_exact::product(x, x);
 }
 
 } // namespace varnolo

@@ -9,9 +9,10 @@
 // arrays of them is open to its compiler's vectoriser; each of their products
 // is formed through linear_exact::product, which no compiler can fuse into
 // the sum that follows, so their bits are those of the library's compiled
-// code however the including program is built. Set(R) is inline too: it
-// sums no products (each of its products is of a sum, which no compiler can
-// fuse) and its one square root is correctly rounded everywhere. Everything
+// code however the including program is built. Set(R) is inline too: its
+// products go through linear_exact::product as well, so none can be fused
+// into a sum of the program's that receives them, and its one square root
+// is correctly rounded everywhere. Everything
 // else that sums products, and everything that calls sin, cos or atan2,
 // lives in quaternion.cpp, compiled without contraction of a*b+c like the
 // rest of the library.
@@ -77,6 +78,7 @@ public:
     // NaN entries give NaNs. Returns the quaternion.
     Quaternion& Set(const RotationMapR3& R)
     {
+        using linear_exact::product;
         const double d0 = 1.0 + ((R.m11 + R.m22) + R.m33);
         const double d1 = 1.0 + ((R.m11 - R.m22) - R.m33);
         const double d2 = 1.0 + ((R.m22 - R.m11) - R.m33);
@@ -97,9 +99,10 @@ public:
         const int k = k12 ^ (-c3 & (3 ^ k12));
         const double root = std::sqrt(largest);
         const double r = 0.5 / root;
-        const double v[7] = {0.5 * root,          (R.m32 - R.m23) * r, (R.m13 - R.m31) * r,
-                             (R.m21 - R.m12) * r, (R.m12 + R.m21) * r, (R.m13 + R.m31) * r,
-                             (R.m23 + R.m32) * r};
+        const double v[7] = {product(0.5, root),        product(R.m32 - R.m23, r),
+                             product(R.m13 - R.m31, r), product(R.m21 - R.m12, r),
+                             product(R.m12 + R.m21, r), product(R.m13 + R.m31, r),
+                             product(R.m23 + R.m32, r)};
         // Where x, y and z are in v for each k; w is v[k].
         static constexpr unsigned char xyz[4][3] = {{1, 2, 3}, {0, 4, 5}, {4, 0, 6}, {5, 6, 0}};
         const std::uint64_t sign = std::uint64_t(v[k] < 0.0) << 63;
@@ -135,20 +138,24 @@ public:
         // The chosen d is at least 1 for a rotation (the four add up to 4), so
         // dividing by its root loses nothing, however close R is to a half-turn.
         const double root = std::sqrt(largest);
-        const double big = 0.5 * root;
+        const double big = product(0.5, root);
         const double r = 0.5 / root;
         switch (k) {
         case 0:
-            Set(big, (R.m32 - R.m23) * r, (R.m13 - R.m31) * r, (R.m21 - R.m12) * r);
+            Set(big, product(R.m32 - R.m23, r), product(R.m13 - R.m31, r),
+                product(R.m21 - R.m12, r));
             break;
         case 1:
-            Set((R.m32 - R.m23) * r, big, (R.m12 + R.m21) * r, (R.m13 + R.m31) * r);
+            Set(product(R.m32 - R.m23, r), big, product(R.m12 + R.m21, r),
+                product(R.m13 + R.m31, r));
             break;
         case 2:
-            Set((R.m13 - R.m31) * r, (R.m12 + R.m21) * r, big, (R.m23 + R.m32) * r);
+            Set(product(R.m13 - R.m31, r), product(R.m12 + R.m21, r), big,
+                product(R.m23 + R.m32, r));
             break;
         default:
-            Set((R.m21 - R.m12) * r, (R.m13 + R.m31) * r, (R.m23 + R.m32) * r, big);
+            Set(product(R.m21 - R.m12, r), product(R.m13 + R.m31, r), product(R.m23 + R.m32, r),
+                big);
             break;
         }
         if (w < 0.0) {
@@ -168,9 +175,9 @@ public:
     {
         LINEAR_EXACT_SUMS
         using linear_exact::product;
-        const double tx = 2.0 * x;
-        const double ty = 2.0 * y;
-        const double tz = 2.0 * z;
+        const double tx = product(2.0, x);
+        const double ty = product(2.0, y);
+        const double tz = product(2.0, z);
         const double twx = product(tx, w);
         const double twy = product(ty, w);
         const double twz = product(tz, w);
@@ -249,9 +256,9 @@ inline VectorR3 operator*(const Quaternion& q, const VectorR3& v)
 {
     LINEAR_EXACT_SUMS
     using linear_exact::product;
-    const double tx = 2.0 * (product(q.y, v.z) - product(q.z, v.y));
-    const double ty = 2.0 * (product(q.z, v.x) - product(q.x, v.z));
-    const double tz = 2.0 * (product(q.x, v.y) - product(q.y, v.x));
+    const double tx = product(2.0, product(q.y, v.z) - product(q.z, v.y));
+    const double ty = product(2.0, product(q.z, v.x) - product(q.x, v.z));
+    const double tz = product(2.0, product(q.x, v.y) - product(q.y, v.x));
     return VectorR3((v.x + product(q.w, tx)) + (product(q.y, tz) - product(q.z, ty)),
                     (v.y + product(q.w, ty)) + (product(q.z, tx) - product(q.x, tz)),
                     (v.z + product(q.w, tz)) + (product(q.x, ty) - product(q.y, tx)));
