@@ -9,6 +9,8 @@ void addR4Cases(Record& out);
 // The inline operations in loops over arrays, element by element.
 void addLoopCases(Record& out);
 void addQuaternionCases(Record& out);
+// Expressions composed of the inline operators, in loops over arrays.
+void addComposedCases(Record& out);
 
 // The values the library's documentation gives to the last digit, as lines.
 void addDocumentedCases(Record& out);

@@ -40,6 +40,7 @@ Record allLines()
     addR4Cases(r);
     addLoopCases(r);
     addQuaternionCases(r);
+    addComposedCases(r);
     addDocumentedCases(r);
     return r;
 }
