@@ -11,7 +11,9 @@
 #   mingw-w64 run under wine64, and WebAssembly through emscripten run under
 #   node (these build the library and the tool only),
 #   a program that adds the library to its own build with
-#   -O3 -march=native -ffp-contract=fast, without and with -flto,
+#   -O3 -march=native -ffp-contract=fast, without and with -flto, built by
+#   g++ and by clang++-14 (whose -flto links through the LLVM gold plugin
+#   that Debian installs for the system linker),
 #   and the g++ -O2 tool once more with glibc's non-FMA C-library functions.
 # In the -O3 builds the library's object code must hold no fused multiply-add.
 # NaN signs are not compared (see tools/golden/CMakeLists.txt); every other
@@ -38,7 +40,8 @@ jobs=$(( $(nproc) / parallel ))
 
 all_configs=(gcc-O0 gcc-O2 gcc-O2-avx gcc-O3-native clang-O0 clang-O2 clang-O2-avx clang-O3-native
              aarch64-O2 aarch64-O3 riscv64-O3 ppc64le-O3 s390x-O3 i386-sse2-O2
-             mingw-O2 wasm-O2 consumer-O3-native consumer-O3-native-lto)
+             mingw-O2 wasm-O2 consumer-O3-native consumer-O3-native-lto consumer-clang-O3-native
+             consumer-clang-O3-native-lto)
 configs=()
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -512,14 +515,17 @@ run_wasm() {
 }
 
 # A program that builds the library inside its own build, with flags that
-# fuse everywhere they can: the library's target must keep its own bits.
+# fuse everywhere they can: the library's target must keep its own bits, and
+# the program's expressions of the library's operators (the golden tool's
+# composed cases) the bits of those operators.
 run_consumer() {
-    local name=$1 flags=$2
+    local name=$1 compiler=$2 flags=$3
     local dir="$work/$name"
+    need "$compiler"
     rm -rf "$dir"
     mkdir -p "$dir"
-    cmake -S "$here/consumer" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="$flags" \
-        -DVARNOLO_SOURCE_DIR="$src" >"$dir.configure.log" 2>&1 ||
+    cmake -S "$here/consumer" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_COMPILER="$compiler" \
+        -DCMAKE_CXX_FLAGS="$flags" -DVARNOLO_SOURCE_DIR="$src" >"$dir.configure.log" 2>&1 ||
         { cat "$dir.configure.log"; return 1; }
     cmake --build "$dir" -j "$jobs" >"$dir.build.log" 2>&1 || { tail -50 "$dir.build.log"; return 1; }
     check_golden "$name" "$golden" "" "$dir/consumer_golden" || return 1
@@ -546,8 +552,11 @@ run_one() {
     i386-sse2-O2) run_qemu "$1" i686-linux-gnu i686 qemu-i386 "-O2 -msse2 -mfpmath=sse" "" "" i386_differs ;;
     mingw-O2) run_mingw "$1" "-O2" ;;
     wasm-O2) run_wasm "$1" "-O2" ;;
-    consumer-O3-native) run_consumer "$1" "-O3 -march=native -ffp-contract=fast" ;;
-    consumer-O3-native-lto) run_consumer "$1" "-O3 -march=native -ffp-contract=fast -flto=auto" ;;
+    consumer-O3-native) run_consumer "$1" g++ "-O3 -march=native -ffp-contract=fast" ;;
+    consumer-O3-native-lto) run_consumer "$1" g++ "-O3 -march=native -ffp-contract=fast -flto=auto" ;;
+    consumer-clang-O3-native) run_consumer "$1" clang++-14 "-O3 -march=native -ffp-contract=fast" ;;
+    consumer-clang-O3-native-lto)
+        run_consumer "$1" clang++-14 "-O3 -march=native -ffp-contract=fast -flto" ;;
     *) echo "repro-matrix: unknown configuration $1 (see --list)" >&2; return 2 ;;
     esac
 }
