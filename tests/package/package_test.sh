@@ -11,6 +11,8 @@
 #   package_test.sh namespace FLAGS [portable]
 #                                      through pkg-config, a program with the global names and
 #                                      one with VARNOLO_NO_GLOBAL_NAMES and Eigen's names
+#   package_test.sh scene              a small 3D scene program built by g++ and clang++-14 at
+#                                      four levels of optimisation: all eight print the same bits
 # (with "portable" the consumer uses the portable library: Varnolo::linear_portable,
 # varnolo-portable)
 #   package_test.sh deb                build the .deb with CPack and check what it holds
@@ -19,6 +21,7 @@
 # The environment names the build (VARNOLO_BUILD_DIR), the consumer's sources
 # (VARNOLO_CONSUMER_DIR), the constants program (VARNOLO_CONSTANTS_SOURCE),
 # the two namespace programs (VARNOLO_NAMESPACE_DIR),
+# the scene program (VARNOLO_SCENE_SOURCE),
 # where the fixtures keep the prefix and the .deb (VARNOLO_FIXTURE_DIR), the
 # tools (VARNOLO_CMAKE, VARNOLO_CPACK, VARNOLO_GENERATOR, VARNOLO_MAKE_PROGRAM,
 # VARNOLO_CXX), the public headers' directory (VARNOLO_HEADER_DIR), whether the demo was built (VARNOLO_DEMO)
@@ -209,6 +212,55 @@ run_namespace() {
     done
 }
 
+# The scene's builds, "compiler|flags": the first is the reference.
+readonly SCENE_BUILDS=("g++|-O0" "g++|-O2" "g++|-O3 -march=native"
+                       "g++|-O3 -march=native -ffp-contract=fast"
+                       "clang++-14|-O0" "clang++-14|-O2" "clang++-14|-O3 -march=native"
+                       "clang++-14|-O3 -march=native -ffp-contract=fast")
+
+# The values of a scene output, one a line, each as "<line>:<field> <bits>".
+scene_values() {
+    awk '{ sub(/^[^:]*:/, ""); for (i = 1; i <= NF; i++) print NR ":" i, $i }' "$1"
+}
+
+# The scene program built in every way of SCENE_BUILDS against the installed
+# library (the eight compiles run at once); each build must print exactly the
+# values of the first.
+run_scene() {
+    make_work_dir
+    local include="$PREFIX/$VARNOLO_INCLUDEDIR/varnolo" libdir="$PREFIX/$VARNOLO_LIBDIR"
+    local i cxx flags pids=()
+    for i in "${!SCENE_BUILDS[@]}"; do
+        cxx=${SCENE_BUILDS[$i]%%|*}
+        flags=${SCENE_BUILDS[$i]#*|}
+        command -v "$cxx" >/dev/null || fail "$cxx is missing (scripts/lib.sh lists the packages)"
+        # shellcheck disable=SC2086 # the flags are lists of words
+        "$cxx" -std=c++17 $flags $WARNINGS -I"$include" "$VARNOLO_SCENE_SOURCE" -L"$libdir" \
+            -lvarnolo_linear -o "$WORK/scene$i" >"$WORK/build$i.log" 2>&1 &
+        pids+=($!)
+    done
+    for i in "${!pids[@]}"; do
+        wait "${pids[$i]}" || { cat "$WORK/build$i.log"; fail "the scene did not build: ${SCENE_BUILDS[$i]}"; }
+    done
+    for i in "${!SCENE_BUILDS[@]}"; do
+        "$WORK/scene$i" >"$WORK/scene$i.txt" || fail "the scene built with ${SCENE_BUILDS[$i]} failed"
+        scene_values "$WORK/scene$i.txt" >"$WORK/values$i.txt"
+    done
+    local total differing failed=0
+    total=$(wc -l <"$WORK/values0.txt")
+    [ "$total" -gt 0 ] || fail "the scene printed no values"
+    for i in "${!SCENE_BUILDS[@]}"; do
+        differing=$(diff "$WORK/values0.txt" "$WORK/values$i.txt" | grep -c '^>' || true)
+        echo "${SCENE_BUILDS[$i]}: $differing of $total values differ from ${SCENE_BUILDS[0]}"
+        if [ "$differing" -ne 0 ] || [ "$(wc -l <"$WORK/values$i.txt")" -ne "$total" ]; then
+            diff "$WORK/scene0.txt" "$WORK/scene$i.txt" | head -6 || true
+            failed=1
+        fi
+    done
+    [ "$failed" -eq 0 ] || fail "the scene printed other bits in some builds (above)"
+    echo "All ${#SCENE_BUILDS[@]} builds of the scene printed the same $total values"
+}
+
 deb_file() {
     local debs=("$DEB_DIR"/*.deb)
     if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
@@ -313,6 +365,7 @@ case "${1:-}" in
     pkg-config) run_pkg_config "$2" "${3:-}" ;;
     constants) run_constants "$2" ;;
     namespace) run_namespace "$2" "${3:-}" ;;
+    scene) run_scene ;;
     deb) run_deb ;;
     deb-system) run_deb_system ;;
     *) fail "unknown mode '${1:-}'" ;;
