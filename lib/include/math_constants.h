@@ -48,7 +48,7 @@ inline double Max(const double& a, const double& b)
     return a > b ? a : b;
 }
 
-// x * x.
+// x·x, rounded on its own: Square(a) + b is a sum, never fused.
 inline double Square(const double& x)
 {
     return linear_exact::product(x, x);
