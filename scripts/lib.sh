@@ -7,6 +7,9 @@ DEMO_PACKAGES=(build-essential cmake ninja-build pkg-config
 # Further packages the tests need.
 TEST_PACKAGES=(git libgtest-dev libgmock-dev libx11-dev libxtst-dev dpkg-dev file
                clang-format clang-tidy
+               # the check that the headers form every product through
+               # linear_exact::product (clang-query)
+               clang-tools-14
                libbenchmark-dev libglm-dev libeigen3-dev
                # the reproducibility matrix: a second compiler, cross compilers
                # (with their disassemblers) and the emulators they run under:
