@@ -34,22 +34,26 @@ write_query() {
     # shellcheck disable=SC2001 # every character of a class escaped, which ${//} cannot do
     pattern=$(sed 's/[][\.*^$+?(){}|]/\\&/g' <<<"$dir")
     printf '%s\n' 'set output diag' \
-        "match binaryOperator(hasAnyOperatorName(\"*\", \"*=\"), unless(hasType(isInteger())), isExpansionInFileMatching(\"^$pattern/\"), hasAncestor(functionDecl(unless(hasName(\"laneProducts\")))))" \
+        "match binaryOperator(hasAnyOperatorName(\"*\", \"*=\"), unless(hasType(isInteger())), isExpansionInFileMatching(\"^$pattern/\"), hasAncestor(functionDecl(unless(hasName(\"laneProducts\")))), unless(hasParent(binaryOperator(hasOperatorName(\"+\"), hasRHS(ignoringImpCasts(declRefExpr(to(varDecl(hasName(\"negativeZero\"))))))))))" \
         >"$WORK/query.txt"
 }
 
-# Sources that include every header of the directory, as each compiler sees them.
+# Sources that include every header of the directory, as each compiler sees
+# them. g++'s view reads the standard headers (and on x86 the intrinsics) as
+# clang first, since they would not parse as g++'s.
 write_sources() {
     local dir=$1 header
     : >"$WORK/clang.cpp"
-    { grep -h '^#include <' "$dir"/*.h || true; } | sort -u >"$WORK/gcc.cpp"
-    printf '#undef __clang__\n#undef __GNUC__\n#define __GNUC__ 12\n' >>"$WORK/gcc.cpp"
+    { grep -h '^#include <[a-z_]*>' "$dir"/*.h || true; } | sort -u >"$WORK/gcc.cpp"
+    printf '%s\n' '#if defined(__x86_64__)' '#include <immintrin.h>' '#endif' '#undef __clang__' \
+        '#undef __GNUC__' '#define __GNUC__ 12' >>"$WORK/gcc.cpp"
     for header in "$dir"/*.h; do
         printf '#include "%s"\n' "$header" | tee -a "$WORK/clang.cpp" >>"$WORK/gcc.cpp"
     done
 }
 
 # "file:line: source line" of every match, once each; fails on any error.
+# The one multiply allowed is the mechanism's own, a·b + negativeZero.
 products() {
     local source=$1 flags=$2 output
     # shellcheck disable=SC2086 # the flags are lists of words
@@ -72,6 +76,8 @@ inline double scaled(double a, double b) { return a * b; }
 inline int index(int i) { return 3 * i; }
 template <class V> inline V laneProducts(const V& a, const V& b) { return a * b; }
 inline double square(double x) { return laneProducts(x, x); }
+extern const double negativeZero;
+inline double rounded(double a, double b) { return a * b + negativeZero; }
 PROBE
 write_query "$WORK/probe"
 write_sources "$WORK/probe"
