@@ -11,17 +11,31 @@
 // Where the target has no fused instruction (x86 without FMA or FMA4) no
 // compiler can fuse anything, so product is the plain product.
 //
-// Elsewhere product(a, b) is a·b + negativeZero, where negativeZero is -0.0
-// read from the compiled library, a value the including program's compiler
-// cannot know. The product a·b feeds only that sum, so it is either rounded
-// on its own and then added to -0, which gives it back unchanged whatever its
-// value (+0 stays +0 in round-to-nearest), or fused into it, and a·b - 0
-// rounded once is a·b rounded: the same bits either way. Its result is a sum,
-// which no compiler fuses into the sum that follows. Unlike an asm statement
-// on each product, this leaves the code open to the vectoriser: a loop around
-// it is vectorised as any other. Where the compiler fuses it costs nothing
-// (the fused instruction replaces the multiply), elsewhere one add per
-// product.
+// Elsewhere product(a, b) goes through negativeZero, -0.0 read from the
+// compiled library, a value the including program's compiler cannot know,
+// in one of two forms with the same bits.
+//
+// Where the compiler emits the target's fused multiply-add for it, product
+// is that one instruction, fma(a, b, negativeZero) (__builtin_fma with clang
+// for FMA on x86 and for aarch64; the FMA intrinsics in the lanes below, with
+// both compilers): a·b exactly, plus -0, rounded once, which is a·b rounded.
+// A non-zero product is not changed by adding -0 before its one rounding, so
+// underflow (to a subnormal, or to a zero of the product's sign), overflow
+// and NaN come out as for a·b; an exact zero keeps its sign, since +0 + -0 is
+// +0 and -0 + -0 is -0 in round-to-nearest. It is one instruction whatever
+// the program's contraction setting, -ffp-contract=off included.
+//
+// Otherwise product is a·b + negativeZero. a·b feeds only that sum, so it is
+// either rounded on its own and then added to -0, which gives it back
+// unchanged, or fused into it, and a·b - 0 rounded once is a·b rounded: the
+// same bits either way. Where the compiler fuses (g++ by default) this costs
+// nothing, the fused instruction replacing the multiply; with contraction off
+// it costs one add per product.
+//
+// Either way the result is not a product, so no compiler fuses it into the
+// sum that follows, and unlike an asm statement on each product it leaves
+// the code open to the vectoriser: a loop around it is vectorised as any
+// other.
 //
 // The headers form every product through it, not only those they sum
 // themselves: a bare product that an inline operation returns or stores
@@ -52,6 +66,11 @@
     "-ffast-math/-Ofast: bits are not promised (flush-to-zero, reassociated inline sums); define LINEAR_EXACT_ACCEPT_FAST_MATH to silence"
 #endif
 
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__FMA__) &&                                \
+    !defined(LINEAR_EXACT_LIBRARY_OBJECTS)
+#include <immintrin.h>
+#endif
+
 namespace varnolo {
 
 namespace linear_exact {
@@ -63,41 +82,32 @@ namespace linear_exact {
 #define LINEAR_EXACT_PLAIN_PRODUCTS 0
 #endif
 
+// Whether the products are fused instructions, a·b + negativeZero rounded
+// once, where the program's target has them: in the lanes below wherever
+// the program has FMA, and one double at a time with clang (FMA on x86, and
+// aarch64), where __builtin_fma is that instruction, never a call to the C
+// library's fma. g++ weighs a __builtin_fma as a call when it decides what
+// to inline and how to vectorise (its quaternion product at -O2 -march=native
+// took ten times as long), so its doubles keep a·b + negativeZero, which it
+// fuses by default. Not in the library's own objects, which hold no fused
+// instruction.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__FMA__) &&                                \
+    !defined(LINEAR_EXACT_LIBRARY_OBJECTS)
+#define LINEAR_EXACT_FUSED_LANES 1
+#else
+#define LINEAR_EXACT_FUSED_LANES 0
+#endif
+#if defined(__clang__) && !defined(LINEAR_EXACT_LIBRARY_OBJECTS) &&                                \
+    (defined(__FMA__) || (defined(__aarch64__) && defined(__ARM_FEATURE_FMA)))
+#define LINEAR_EXACT_FUSED_PRODUCTS 1
+#else
+#define LINEAR_EXACT_FUSED_PRODUCTS 0
+#endif
+
 #if !LINEAR_EXACT_PLAIN_PRODUCTS
 // Exactly -0.0; defined in the library so that no including program sees its value.
 extern const double negativeZero;
 #endif
-
-// Opens an inline function that sums products. clang fuses a multiply into
-// the add that follows only where both come from a region that allows it;
-// in such a region the one fusion it can make of product's multiply is into
-// the add of negativeZero, which is exact, and it saves an instruction per
-// product. g++ fuses across functions anyway (and has no such pragma). The
-// library's own objects are built without it and hold no fused instruction.
-#if defined(__clang__) && !LINEAR_EXACT_PLAIN_PRODUCTS && !defined(LINEAR_EXACT_LIBRARY_OBJECTS)
-#define LINEAR_EXACT_SUMS _Pragma("clang fp contract(fast)")
-#else
-#define LINEAR_EXACT_SUMS
-#endif
-
-// a[i]·b in every lane i of a (or a·b for a double), or a[i]·b[i] where b
-// holds lanes of its own, each rounded on its own whatever the including
-// program's flags.
-template <class V, class B> inline V laneProducts(const V& a, const B& b)
-{
-    LINEAR_EXACT_SUMS
-#if LINEAR_EXACT_PLAIN_PRODUCTS
-    return a * b;
-#else
-    return a * b + negativeZero;
-#endif
-}
-
-// a·b, rounded on its own whatever the including program's flags.
-inline double product(double a, double b)
-{
-    return laneProducts(a, b);
-}
 
 // Lanes of doubles for the inline map products (g++ and clang on x86-64):
 // each lane carries out one entry's scalar formula in its order, and a
@@ -144,7 +154,93 @@ typedef long long LaneIndices8 __attribute__((vector_size(8 * sizeof(long long))
 #else
 #define LINEAR_EXACT_LANES8 0
 #endif
+#else
+#define LINEAR_EXACT_LANES 0
+#define LINEAR_EXACT_LANES4 0
+#define LINEAR_EXACT_LANES8 0
+#endif
 
+// Opens an inline function that sums products. Where a product is
+// a·b + negativeZero, clang fuses a multiply into the add that follows only
+// where both come from a region that allows it; in such a region the one
+// fusion it can make of product's multiply is into the add of negativeZero,
+// which is exact, and it saves an instruction per product. g++ fuses across
+// functions anyway (and has no such pragma). Where the products are fused
+// instructions there is no multiply left to fuse. The library's own objects
+// are built without it and hold no fused instruction.
+#if defined(__clang__) && !LINEAR_EXACT_PLAIN_PRODUCTS && !LINEAR_EXACT_FUSED_PRODUCTS &&          \
+    !defined(LINEAR_EXACT_LIBRARY_OBJECTS)
+#define LINEAR_EXACT_SUMS _Pragma("clang fp contract(fast)")
+#else
+#define LINEAR_EXACT_SUMS
+#endif
+
+#if !LINEAR_EXACT_PLAIN_PRODUCTS
+// a·b, or a[i]·b (b[i]) in every lane, rounded on its own.
+template <class V, class B> inline V roundedProduct(const V& a, const B& b)
+{
+    LINEAR_EXACT_SUMS
+    return a * b + negativeZero;
+}
+#if LINEAR_EXACT_FUSED_PRODUCTS
+inline double roundedProduct(double a, double b)
+{
+    return __builtin_fma(a, b, negativeZero);
+}
+#endif
+#if LINEAR_EXACT_FUSED_LANES
+// Each scalar is spread over the lanes as it is (adding it to zero lanes
+// would turn -0 into +0).
+inline Lanes2 roundedProduct(const Lanes2& a, const Lanes2& b)
+{
+    return _mm_fmadd_pd(a, b, _mm_set1_pd(negativeZero));
+}
+inline Lanes2 roundedProduct(const Lanes2& a, double b)
+{
+    return roundedProduct(a, Lanes2(_mm_set1_pd(b)));
+}
+#if LINEAR_EXACT_LANES4
+inline Lanes4 roundedProduct(const Lanes4& a, const Lanes4& b)
+{
+    return _mm256_fmadd_pd(a, b, _mm256_set1_pd(negativeZero));
+}
+inline Lanes4 roundedProduct(const Lanes4& a, double b)
+{
+    return roundedProduct(a, Lanes4(_mm256_set1_pd(b)));
+}
+#endif
+#if LINEAR_EXACT_LANES8
+inline Lanes8 roundedProduct(const Lanes8& a, const Lanes8& b)
+{
+    return _mm512_fmadd_pd(a, b, _mm512_set1_pd(negativeZero));
+}
+inline Lanes8 roundedProduct(const Lanes8& a, double b)
+{
+    return roundedProduct(a, Lanes8(_mm512_set1_pd(b)));
+}
+#endif
+#endif
+#endif
+
+// a[i]·b in every lane i of a (or a·b for a double), or a[i]·b[i] where b
+// holds lanes of its own, each rounded on its own whatever the including
+// program's flags.
+template <class V, class B> inline V laneProducts(const V& a, const B& b)
+{
+#if LINEAR_EXACT_PLAIN_PRODUCTS
+    return a * b;
+#else
+    return roundedProduct(a, b);
+#endif
+}
+
+// a·b, rounded on its own whatever the including program's flags.
+inline double product(double a, double b)
+{
+    return laneProducts(a, b);
+}
+
+#if LINEAR_EXACT_LANES
 // Lanes read from consecutive entries one by one. A map the program has just
 // written entry by entry is then read from registers or from those stores;
 // one wide load of narrower stores would wait for them to reach the cache,
@@ -182,10 +278,6 @@ inline V laneSum(const V& a1, const V& a2, const V& a3, const V& a4, double b1, 
     LINEAR_EXACT_SUMS
     return laneSum(a1, a2, a3, b1, b2, b3) + laneProducts(a4, b4);
 }
-#else
-#define LINEAR_EXACT_LANES 0
-#define LINEAR_EXACT_LANES4 0
-#define LINEAR_EXACT_LANES8 0
 #endif
 
 // Whether a map's transpose times a vector takes each column's first two

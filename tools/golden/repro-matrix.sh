@@ -13,7 +13,9 @@
 #   a program that adds the library to its own build with
 #   -O3 -march=native -ffp-contract=fast, without and with -flto, built by
 #   g++ and by clang++-14 (whose -flto links through the LLVM gold plugin
-#   that Debian installs for the system linker),
+#   that Debian installs for the system linker), and with
+#   -O3 -march=native -ffp-contract=off by both, where the headers' products
+#   are fused instructions, never calls to fma,
 #   and the g++ -O2 tool once more with glibc's non-FMA C-library functions.
 # In the -O3 builds the library's object code must hold no fused multiply-add.
 # NaN signs are not compared (see tools/golden/CMakeLists.txt); every other
@@ -41,7 +43,8 @@ jobs=$(( $(nproc) / parallel ))
 all_configs=(gcc-O0 gcc-O2 gcc-O2-avx gcc-O3-native clang-O0 clang-O2 clang-O2-avx clang-O3-native
              aarch64-O2 aarch64-O3 riscv64-O3 ppc64le-O3 s390x-O3 i386-sse2-O2
              mingw-O2 wasm-O2 consumer-O3-native consumer-O3-native-lto consumer-clang-O3-native
-             consumer-clang-O3-native-lto)
+             consumer-clang-O3-native-lto consumer-O3-native-contract-off
+             consumer-clang-O3-native-contract-off)
 configs=()
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -531,6 +534,24 @@ run_consumer() {
     check_golden "$name" "$golden" "" "$dir/consumer_golden" || return 1
     check_golden "$name portable" "$golden_portable" "" "$dir/consumer_golden_portable" || return 1
     check_archives "$name" "$dir/varnolo/lib" objdump "$x86_fma" "$x86_mul" || return 1
+    check_no_fma_calls "$name" "$dir/consumer_golden" || return 1
+}
+
+# The headers' products are never a call to the C library's fma, and where
+# the processor (-march=native) has FMA they are fused instructions.
+check_no_fma_calls() {
+    local name=$1 program=$2
+    # grep -c reads all of its input: grep -q would stop the listing early,
+    # and pipefail would count that as a failure.
+    if [ "$(nm -u "$program" | grep -cwE 'fma(@.*)?')" -gt 0 ]; then
+        echo "[$name] $(basename "$program") calls fma"
+        return 1
+    fi
+    if grep -qw fma /proc/cpuinfo && [ "$(objdump -d "$program" | grep -cE "$x86_fma")" -eq 0 ]; then
+        echo "[$name] $(basename "$program") holds no fused multiply-add"
+        return 1
+    fi
+    echo "[$name] $(basename "$program"): fused products, no call to fma"
 }
 
 run_one() {
@@ -557,6 +578,9 @@ run_one() {
     consumer-clang-O3-native) run_consumer "$1" clang++-14 "-O3 -march=native -ffp-contract=fast" ;;
     consumer-clang-O3-native-lto)
         run_consumer "$1" clang++-14 "-O3 -march=native -ffp-contract=fast -flto" ;;
+    consumer-O3-native-contract-off) run_consumer "$1" g++ "-O3 -march=native -ffp-contract=off" ;;
+    consumer-clang-O3-native-contract-off)
+        run_consumer "$1" clang++-14 "-O3 -march=native -ffp-contract=off" ;;
     *) echo "repro-matrix: unknown configuration $1 (see --list)" >&2; return 2 ;;
     esac
 }
