@@ -713,6 +713,16 @@ namespace linear_exact {
 RotationMapR3 compiledRotateToMap(const VectorR3& fromVec, const VectorR3& toVec);
 RotationMapR3 compiledRotateToMapAnyLength(const VectorR3& fromVec, const VectorR3& toVec);
 
+// Whether a squared length a lies in [2^-78, 2^500], where RotateToMapAnyLength
+// applies its formula to the vectors as given: no square, product or cross
+// product of two such vectors overflows, none that matters underflows, and
+// the threshold 1e-40 on their cross product calls them parallel only at an
+// angle below 2^-54. A NaN is outside.
+inline bool withinRotateToRange(double a)
+{
+    return a >= 0x1p-78 && a <= 0x1p500;
+}
+
 // u = c times the reciprocal 1/n, the squares xx = ux·ux, yy = uy·uy,
 // zz = uz·uz, and whether u passes SetRotate's check, |(xx + yy) + zz - 1| <
 // 2e-6 (a NaN fails).
@@ -803,10 +813,21 @@ RotateToMap(const VectorR3& fromVec, const VectorR3& toVec)
 // powers of two). The threshold is absolute: nearly opposite vectors whose
 // rounded cross product is longer take the ordinary path, where that cross
 // product, mostly rounding, is the axis (as in RotateToMap).
-// c = Cross(fromVec, toVec), n = c.Norm(). For n >= 1e-40, u = c times the
+// c = Cross(fromVec, toVec), n = c.Norm(). When both squared lengths are
+// within linear_exact::withinRotateToRange and n >= 1e-40, u = c times the
 // reciprocal 1/n, r = 1/√(fromVec.NormSq()·toVec.NormSq()) and the map is
 // RotationAxisCosSin((fromVec ^ toVec)·r, n·r, u). Otherwise (a NaN n too)
-// the compiled form decides as above.
+// the compiled form decides: within the range, as above. Outside it, two
+// finite non-zero vectors are first scaled by powers of two (exact) to
+// largest components in [1, 2), which makes c, n and the squared lengths
+// 2^-k times the plain ones; the same formula on the copies then gives the
+// plain formula's bits wherever that formula neither overflowed nor
+// underflowed. The copies count as parallel when their n is 0 or below the
+// smaller of 1e-40·2^-k (the plain threshold) and 2^-54 times the product of
+// their lengths, so that tiny vectors at a visible angle are not called
+// parallel. Perpendicular vectors of any finite non-zero lengths thus give
+// the quarter turn. A NaN or infinite component makes the assertion of
+// SetRotate fail (report number 795).
 #if defined(__GNUC__)
 __attribute__((always_inline))
 #endif
@@ -816,13 +837,18 @@ RotateToMapAnyLength(const VectorR3& fromVec, const VectorR3& toVec)
 #if LINEAR_EXACT_INLINE_ROTATE_TO
     LINEAR_EXACT_SUMS
     using linear_exact::product;
-    const VectorR3 c = Cross(fromVec, toVec);
-    const double n = c.Norm();
-    if (n >= 1.0e-40) {
-        const linear_exact::UnitAxis u = linear_exact::unitAxisOf(c, n);
-        if (u.passes) {
-            const double r = 1.0 / std::sqrt(product(fromVec.NormSq(), toVec.NormSq()));
-            return linear_exact::rotationOfUnitAxis(u, product(n, r), product(fromVec ^ toVec, r));
+    const double fromSq = fromVec.NormSq();
+    const double toSq = toVec.NormSq();
+    if (linear_exact::withinRotateToRange(fromSq) && linear_exact::withinRotateToRange(toSq)) {
+        const VectorR3 c = Cross(fromVec, toVec);
+        const double n = c.Norm();
+        if (n >= 1.0e-40) {
+            const linear_exact::UnitAxis u = linear_exact::unitAxisOf(c, n);
+            if (u.passes) {
+                const double r = 1.0 / std::sqrt(product(fromSq, toSq));
+                return linear_exact::rotationOfUnitAxis(u, product(n, r),
+                                                        product(fromVec ^ toVec, r));
+            }
         }
     }
     const RotationMapR3 m = linear_exact::compiledRotateToMapAnyLength(fromVec, toVec);

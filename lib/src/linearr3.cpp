@@ -143,6 +143,50 @@ VectorR3 scaledNearUnit(const VectorR3& v)
     return VectorR3(std::ldexp(v.x, -e), std::ldexp(v.y, -e), std::ldexp(v.z, -e));
 }
 
+bool finiteNonZero(const VectorR3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && v.MaxAbs() > 0.0;
+}
+
+// RotateToMapAnyLength of vectors that are parallel, or of a zero vector
+// (whose dot product is zero, of either sign). Scaled first: the dot product
+// of two tiny opposite vectors would underflow to zero, and normalising a tiny
+// or huge toVec would divide by a zero or infinite length. For vectors of
+// ordinary size the scaling changes no bit.
+RotationMapR3 parallelTurn(const VectorR3& fromVec, const VectorR3& toVec)
+{
+    const VectorR3 fromScaled = scaledNearUnit(fromVec);
+    VectorR3 toDir = scaledNearUnit(toVec);
+    if ((fromScaled ^ toDir) < 0.0) {
+        toDir.Normalize();
+        VectorR3 axis;
+        GetOrtho(toDir, axis);
+        return RotationAxisCosSin(-1.0, 0.0, axis);
+    }
+    return RotationMapR3(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0);
+}
+
+// RotateToMapAnyLength of finite non-zero vectors outside the plain range, as
+// the header says: the formula on copies scaled to largest components in
+// [1, 2), whose cross product is 2^-k times the plain one.
+RotationMapR3 rotateToScaled(const VectorR3& fromVec, const VectorR3& toVec)
+{
+    const int k = std::ilogb(fromVec.MaxAbs()) + std::ilogb(toVec.MaxAbs());
+    const VectorR3 from = scaledNearUnit(fromVec);
+    const VectorR3 to = scaledNearUnit(toVec);
+    VectorR3 crossVec = from;
+    crossVec *= to;
+    const double n = crossVec.Norm();
+    const double d = std::sqrt(from.NormSq() * to.NormSq());
+    const double threshold = std::fmin(std::ldexp(1.0e-40, -k), 0x1p-54 * d);
+    if (n == 0.0 || n < threshold) {
+        return parallelTurn(from, to);
+    }
+    crossVec /= n;
+    const double r = 1.0 / d;
+    return RotationAxisCosSin((from ^ to) * r, n * r, crossVec);
+}
+
 // A·B: entry (i, j) = (A.m_i1·B.m_1j + A.m_i2·B.m_2j) + A.m_i3·B.m_3j, rows 1
 // and 2 of each column in lanes. All nine are formed before the result is
 // built, so either operand may receive it.
@@ -643,26 +687,20 @@ LINEAR_FLATTEN RotationMapR3 linear_exact::compiledRotateToMap(const VectorR3& f
 LINEAR_FLATTEN RotationMapR3 linear_exact::compiledRotateToMapAnyLength(const VectorR3& fromVec,
                                                                         const VectorR3& toVec)
 {
+    const double fromSq = fromVec.NormSq();
+    const double toSq = toVec.NormSq();
+    if (!(withinRotateToRange(fromSq) && withinRotateToRange(toSq)) && finiteNonZero(fromVec) &&
+        finiteNonZero(toVec)) {
+        return rotateToScaled(fromVec, toVec);
+    }
     VectorR3 crossVec = fromVec;
     crossVec *= toVec;
     const double n = crossVec.Norm();
     if (n < 1.0e-40) {
-        // Parallel, or a zero vector (whose dot product is zero, of either sign).
-        // Scaled first: the dot product of two tiny opposite vectors would
-        // underflow to zero, and normalising a tiny or huge toVec would divide
-        // by a zero or infinite length. For vectors of ordinary size the
-        // scaling changes no bit.
-        const VectorR3 fromScaled = scaledNearUnit(fromVec);
-        VectorR3 toDir = scaledNearUnit(toVec);
-        if ((fromScaled ^ toDir) < 0.0) {
-            toDir.Normalize();
-            GetOrtho(toDir, crossVec);
-            return RotationAxisCosSin(-1.0, 0.0, crossVec);
-        }
-        return RotationMapR3(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0);
+        return parallelTurn(fromVec, toVec);
     }
     crossVec /= n;
-    const double d = std::sqrt(fromVec.NormSq() * toVec.NormSq());
+    const double d = std::sqrt(fromSq * toSq);
     const double r = 1.0 / d;
     const double sn = n * r;
     const double cs = (fromVec ^ toVec) * r;

@@ -192,7 +192,8 @@ void rotateToMapInfinite()
 }
 void anyLengthInfinite()
 {
-    RotateToMapAnyLength(VectorR3(1e200, 0, 0), VectorR3(0, 1e200, 0));
+    RotateToMapAnyLength(VectorR3(1, 0, 0),
+                         VectorR3(0, std::numeric_limits<double>::infinity(), 0));
 }
 void anyLengthNaN()
 {

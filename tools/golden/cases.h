@@ -11,6 +11,8 @@ void addLoopCases(Record& out);
 void addQuaternionCases(Record& out);
 // Expressions composed of the inline operators, in loops over arrays.
 void addComposedCases(Record& out);
+// Vectors whose squared lengths leave the range of normal doubles.
+void addExtremeLengthCases(Record& out);
 
 // The values the library's documentation gives to the last digit, as lines.
 void addDocumentedCases(Record& out);

@@ -853,8 +853,8 @@ void addRotationCases(Record& out)
     });
     // Parallel and opposite vectors far from unit length, whose dot product
     // or squared length leaves the range of doubles; powers of two keep them
-    // exactly parallel. Two huge vectors are left out: their cross product
-    // overflows to infinity minus infinity, a NaN that stops the program.
+    // exactly parallel (except where a component becomes subnormal and
+    // loses bits). Two huge vectors are in cases_extreme_lengths.cpp.
     forCases("RotateToMapAnyLength extremes", 30, [&](Inputs& in, int i) {
         static const int exponents[][2] = {
             {-600, -600}, {-600, 600}, {600, -600}, {-1060, 0}, {0, -1060}, {-1074, -1074},

@@ -41,6 +41,7 @@ Record allLines()
     addLoopCases(r);
     addQuaternionCases(r);
     addComposedCases(r);
+    addExtremeLengthCases(r);
     addDocumentedCases(r);
     return r;
 }
