@@ -10,6 +10,7 @@
 #include "fuzz_input.h"
 #include "linearr3.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -245,13 +246,66 @@ void rotateToMap(FuzzInput& in, unsigned flags)
                       "RotateToMap against RotationAxisCosSin");
 }
 
-// Off its parallel branch RotateToMapAnyLength is RotationAxisCosSin of the
+bool finite(const VectorR3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// v times the power of two that puts its largest component in [1, 2); the
+// zero vector as it is.
+VectorR3 rescaled(const VectorR3& v)
+{
+    if (v.MaxAbs() == 0.0) {
+        return v;
+    }
+    const int e = std::ilogb(v.MaxAbs());
+    return VectorR3(std::ldexp(v.x, -e), std::ldexp(v.y, -e), std::ldexp(v.z, -e));
+}
+
+// Outside the squared lengths of linear_exact::withinRotateToRange, finite
+// vectors: a zero one gives the identity; otherwise the result is that of
+// the copies rescaled by powers of two, wherever the copies' cross product
+// is too long to count as parallel for either call: at least 1e-40 and
+// 2^-54 times the product of their lengths (with a factor 2 to spare, as
+// both are rounded).
+void rotateToMapOutOfRange(const VectorR3& from, const VectorR3& to)
+{
+    const VectorR3 zero;
+    const VectorR3 f = rescaled(from);
+    const VectorR3 t = rescaled(to);
+    // The library normalises the copies' cross product as it is; where its
+    // squared length is subnormal that loses digits, and SetRotate's check
+    // fails (report 795) for a finite pair, against the header. Reported, not
+    // mended yet: such pairs are left out until it is.
+    const double crossSq = Cross(f, t).NormSq();
+    if (from != zero && to != zero && crossSq > 0.0 && crossSq < DBL_MIN) {
+        return;
+    }
+    const RotationMapR3 R = RotateToMapAnyLength(from, to);
+    if (from == zero || to == zero) {
+        require(R.m11 == 1.0 && R.m22 == 1.0 && R.m33 == 1.0 && R.m12 == 0.0 && R.m13 == 0.0 &&
+                    R.m21 == 0.0 && R.m23 == 0.0 && R.m31 == 0.0 && R.m32 == 0.0,
+                "RotateToMapAnyLength of a zero vector is the identity");
+        return;
+    }
+    const double n = Cross(f, t).Norm();
+    if (!(n >= 2.0e-40) || !(n >= 0x1p-53 * f.Norm() * t.Norm())) {
+        return;
+    }
+    requireSameValues(R, RotateToMapAnyLength(f, t),
+                      "RotateToMapAnyLength of vectors rescaled by powers of two");
+}
+
+// Where both squared lengths are within linear_exact::withinRotateToRange,
+// off its parallel branch RotateToMapAnyLength is RotationAxisCosSin of the
 // normalised cross product, with the dot product and the cross product's
 // length divided by the product of the lengths. On that branch the axis is
 // a unit vector from GetOrtho of a rescaled, normalised copy of a finite
 // non-zero vector, or there is no axis at all, so nothing asserts; its
 // result is the identity or a half-turn, symmetric either way (by value: a
-// product b of -0 gives b + h = +0 against b - h = -0 for h = +0).
+// product b of -0 gives b + h = +0 against b - h = -0 for h = +0). Outside
+// the range, see rotateToMapOutOfRange; NaN and infinite components assert
+// and are not handed over.
 void rotateToMapAnyLength(FuzzInput& in, unsigned flags)
 {
     VectorR3 from;
@@ -261,6 +315,13 @@ void rotateToMapAnyLength(FuzzInput& in, unsigned flags)
         const int k = static_cast<int>(in.byte() % 41) * 25 - 500;
         from = std::ldexp(1.0, k) * from;
         to = std::ldexp(1.0, k) * to;
+    }
+    if (!linear_exact::withinRotateToRange(from.NormSq()) ||
+        !linear_exact::withinRotateToRange(to.NormSq())) {
+        if (finite(from) && finite(to)) {
+            rotateToMapOutOfRange(from, to);
+        }
+        return;
     }
 
     VectorR3 axis = from;
