@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <iosfwd>
+#include <utility>
 
 namespace varnolo {
 
@@ -300,6 +301,14 @@ public:
     void LeftMultiplyTranspose(const Matrix3x3& B);
     // The map becomes this·Bᵀ.
     void RightMultiplyTranspose(const Matrix3x3& B);
+
+    // Transposes in place: swaps m21 with m12, m31 with m13, m32 with m23.
+    void Transpose()
+    {
+        std::swap(m21, m12);
+        std::swap(m31, m13);
+        std::swap(m32, m23);
+    }
 };
 
 // The vector A·v, for every 3x3 map (LinearMapR3, RotationMapR3): component
@@ -357,6 +366,16 @@ public:
     // map with the general arithmetic. Explicit, so that a rotation map never
     // silently becomes a general one in a product.
     explicit LinearMapR3(const Matrix3x3& A) : Matrix3x3(A) {}
+
+    // Becomes the scaling diag(s, s, s), or diag(sx, sy, sz), whatever it held
+    // before: the entries are copied, the six others are 0. Returns the map
+    // (unlike Set, SetZero and SetIdentity).
+    LinearMapR3& SetScaling(double s) { return SetScaling(s, s, s); }
+    LinearMapR3& SetScaling(double sx, double sy, double sz)
+    {
+        Set(sx, 0.0, 0.0, 0.0, sy, 0.0, 0.0, 0.0, sz);
+        return *this;
+    }
 
     // None of the inverses tests for a singular map: it gives infinite or NaN entries.
 
@@ -682,6 +701,13 @@ public:
     // Near a half-turn the axis loses accuracy; quaternion.h says how much, and
     // how Quaternion(R).AxisAndAngle keeps it.
     bool RotationAxisAndAngle(VectorR3& u, double& theta) const;
+
+    // The inverse of a rotation: its transpose, entries copied, so exact. For
+    // a map that is not a rotation it is still the transpose, not the inverse.
+    RotationMapR3 Inverse() const
+    {
+        return RotationMapR3(m11, m12, m13, m21, m22, m23, m31, m32, m33);
+    }
 };
 
 // A·B, as for the general maps.
@@ -693,6 +719,54 @@ inline RotationMapR3 operator*(const RotationMapR3& A, const RotationMapR3& B)
     return linear_exact::compiledProduct(A, B);
 #endif
 }
+
+// The mixed products of the two kinds of 3x3 map: A·B as a general map,
+// with the bits of LinearMapR3(A) * B and A * LinearMapR3(B), the operand
+// that is a rotation map copied into a general one. Either operand may
+// receive the result.
+inline LinearMapR3 operator*(const RotationMapR3& A, const LinearMapR3& B)
+{
+#if LINEAR_EXACT_INLINE_MAP_PRODUCTS
+    return linear_exact::mapProduct<LinearMapR3>(A, B);
+#else
+    return linear_exact::compiledProduct(LinearMapR3(A), B);
+#endif
+}
+inline LinearMapR3 operator*(const LinearMapR3& A, const RotationMapR3& B)
+{
+#if LINEAR_EXACT_INLINE_MAP_PRODUCTS
+    return linear_exact::mapProduct<LinearMapR3>(A, B);
+#else
+    return linear_exact::compiledProduct(A, LinearMapR3(B));
+#endif
+}
+
+namespace linear_exact {
+
+// The rotation the transform builders take (LinearMapR4::SetRotate and the
+// Rotate members of LinearMapR4 and AffineMapR3): about the axis (x, y, z),
+// of any non-zero length, through theta radians, right-handed. Compiled in
+// the library, with its cos and sin: c = cos theta, then s = sin theta;
+// n = (x·x + y·y) + z·z, r = 1/√n and the unit axis (x·r, y·r, z·r); then
+// t = 1 - c, tx = t·x, ty = t·y, tz = t·z and the columns
+//   (tx·x + c, tx·y + s·z, tx·z - s·y),
+//   (ty·x - s·z, ty·y + c, ty·z + s·x),
+//   (tz·x + s·y, tz·y - s·x, tz·z + c).
+// Wherever n is a normal double these are the bits of
+// RotationMapR4::SetRotate(c, s, x, y, z), without its check; so the default
+// and the portable library differ only where their cos and sin do.
+// (RotationMapR3::SetRotate groups its products otherwise: for a unit axis
+// the two agree to rounding, not to the bit.) An axis of finite components
+// whose n would overflow or fall below the normal range is first scaled by
+// a power of two (its largest component into [0.5, 1)), which keeps the
+// unit axis accurate. A zero axis gives nine NaNs (r is infinite, and 0·∞ is
+// a NaN), and so does a NaN component (r is a NaN); an infinite component
+// makes r zero and itself a NaN, which reaches every entry but the diagonal
+// ones of the other two axes; an infinite or NaN theta makes c and s NaNs,
+// and so all nine.
+RotationMapR3 compiledAxisRotation(const VectorR3& axis, double theta);
+
+} // namespace linear_exact
 
 // The rotation about the unit axis u through theta.
 RotationMapR3 RotationAxisAngle(double theta, const VectorR3& u);
@@ -878,6 +952,13 @@ public:
     // m12, m22, m32; a7..a9 = m13, m23, m33; a10..a12 = m14, m24, m34.
     AffineMapR3(double a1, double a2, double a3, double a4, double a5, double a6, double a7,
                 double a8, double a9, double a10, double a11, double a12);
+    // The map x ↦ L·x + t, from a 3x3 map of either kind and a translation:
+    // the twelve entries copied by name.
+    AffineMapR3(const Matrix3x3& L, const VectorR3& t)
+        : m11(L.m11), m12(L.m12), m13(L.m13), m21(L.m21), m22(L.m22), m23(L.m23), m31(L.m31),
+          m32(L.m32), m33(L.m33), m14(t.x), m24(t.y), m34(t.z)
+    {
+    }
 
     // Becomes the identity, whatever it held before; returns the map.
     AffineMapR3& SetIdentity();
@@ -885,6 +966,45 @@ public:
     // LinearMapR4::SetTranslation, which makes the whole map a translation.)
     // Returns the map.
     AffineMapR3& SetTranslation(const VectorR3& t);
+
+    // Becomes the scaling x ↦ diag(s, s, s)·x, or diag(sx, sy, sz)·x, with a
+    // zero translation, whatever it held before; returns the map.
+    AffineMapR3& SetScaling(double s) { return SetScaling(s, s, s); }
+    AffineMapR3& SetScaling(double sx, double sy, double sz)
+    {
+        // clang-format off
+        m11 = sx;  m12 = 0.0; m13 = 0.0;
+        m21 = 0.0; m22 = sy;  m23 = 0.0;
+        m31 = 0.0; m32 = 0.0; m33 = sz;
+        m14 = 0.0; m24 = 0.0; m34 = 0.0;
+        // clang-format on
+        return *this;
+    }
+
+    // Composition in place, as a transform stack composes: the map becomes
+    // this∘T, T the translation, scaling or rotation given, so that T acts
+    // first and then the old map. Each returns the map. What T leaves alone
+    // is kept as it was: for finite entries the results have the bits of the
+    // composition with T written out as a map, but for the sign of a zero
+    // (that composition also adds the products of T's zeros, which make an
+    // infinite entry a NaN and can turn -0 into +0); Rotate has its bits.
+    //
+    // Translate(t): the translation becomes the point this·t, with the bits
+    // of *this * t (component i is ((m_i1·t.x + m_i2·t.y) + m_i3·t.z) + m_i4);
+    // the linear part is kept.
+    AffineMapR3& Translate(const VectorR3& t);
+    // Scale(sx, sy, sz): column j of the linear part times s_j (m_i1·sx,
+    // m_i2·sy, m_i3·sz, each rounded once); the translation is kept. A zero
+    // scale makes its column zero (a NaN where the entry was infinite or NaN).
+    // Scale(s) is Scale(s, s, s).
+    AffineMapR3& Scale(double s) { return Scale(s, s, s); }
+    AffineMapR3& Scale(double sx, double sy, double sz);
+    // Rotate(axis, theta): the linear part becomes L·R, R the rotation
+    // linear_exact::compiledAxisRotation(axis, theta) (the axis is normalised
+    // here, unlike in SetRotate: any non-zero length; a zero axis makes the
+    // linear part nine NaNs). Entry (i, j) is (m_i1·R_1j + m_i2·R_2j) +
+    // m_i3·R_3j, the bits of *this * LinearMapR3(R); the translation is kept.
+    AffineMapR3& Rotate(const VectorR3& axis, double theta);
 
     // The nine linear entries in column order; the translation is untouched.
     void SetLinearPart(double a1, double a2, double a3, double a4, double a5, double a6, double a7,
@@ -967,6 +1087,47 @@ inline VectorR3 operator*(const AffineMapR3& A, const VectorR3& p)
 {
     const VectorR3 l = A.TransformDirection(p);
     return VectorR3(l.x + A.m14, l.y + A.m24, l.z + A.m34);
+}
+
+inline AffineMapR3& AffineMapR3::Translate(const VectorR3& t)
+{
+    const VectorR3 p = *this * t;
+    m14 = p.x;
+    m24 = p.y;
+    m34 = p.z;
+    return *this;
+}
+
+inline AffineMapR3& AffineMapR3::Scale(double sx, double sy, double sz)
+{
+    LINEAR_EXACT_SUMS
+    using linear_exact::product;
+    // clang-format off
+    m11 = product(m11, sx); m12 = product(m12, sy); m13 = product(m13, sz);
+    m21 = product(m21, sx); m22 = product(m22, sy); m23 = product(m23, sz);
+    m31 = product(m31, sx); m32 = product(m32, sy); m33 = product(m33, sz);
+    // clang-format on
+    return *this;
+}
+
+inline AffineMapR3& AffineMapR3::Rotate(const VectorR3& axis, double theta)
+{
+    LINEAR_EXACT_SUMS
+    using linear_exact::product;
+    const RotationMapR3 R = linear_exact::compiledAxisRotation(axis, theta);
+    // Row by row, each row read before it is written.
+    const auto row = [&R](double& a1, double& a2, double& a3) {
+        const double b1 = a1;
+        const double b2 = a2;
+        const double b3 = a3;
+        a1 = (product(b1, R.m11) + product(b2, R.m21)) + product(b3, R.m31);
+        a2 = (product(b1, R.m12) + product(b2, R.m22)) + product(b3, R.m32);
+        a3 = (product(b1, R.m13) + product(b2, R.m23)) + product(b3, R.m33);
+    };
+    row(m11, m12, m13);
+    row(m21, m22, m23);
+    row(m31, m32, m33);
+    return *this;
 }
 
 namespace linear_exact {

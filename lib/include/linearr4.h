@@ -287,6 +287,43 @@ public:
 
     // Becomes the translation by (x, y, z), whatever it held before; returns the map.
     LinearMapR4& SetTranslation(double x, double y, double z);
+    // Becomes the scaling diag(s, s, s, 1), or diag(sx, sy, sz, 1), whatever
+    // it held before; returns the map.
+    LinearMapR4& SetScaling(double s) { return SetScaling(s, s, s); }
+    LinearMapR4& SetScaling(double sx, double sy, double sz);
+    // Becomes the homogeneous rotation about axis through theta radians,
+    // right-handed, whatever it held before: the upper-left 3x3 block is
+    // linear_exact::compiledAxisRotation(axis, theta), row 4 and column 4 are
+    // those of the identity. The axis is normalised here (any non-zero
+    // length), unlike RotationMapR3::SetRotate, which asserts a unit axis;
+    // for a non-zero axis the bits are those of RotationMapR4::SetRotate(
+    // cos theta, sin theta, axis.x, axis.y, axis.z). A zero axis gives a
+    // block of nine NaNs, unchecked. Returns the map.
+    LinearMapR4& SetRotate(const VectorR3& axis, double theta);
+
+    // Composition in place, as GLM's translate(m, v), scale(m, v) and
+    // rotate(m, angle, axis) compose: the map becomes this·T, T the
+    // translation, scaling or rotation given, so that T acts first and then
+    // the old map. Each returns the map. What T leaves alone is kept as it
+    // was: for finite entries the results have the bits of this * T with T
+    // built by SetTranslation, SetScaling or SetRotate, but for the sign of a
+    // zero (that product also adds the products of T's zeros, which make an
+    // infinite entry a NaN and can turn -0 into +0).
+    //
+    // Translate(t): column 4 becomes this·(t, 1), entry i
+    // ((m_i1·t.x + m_i2·t.y) + m_i3·t.z) + m_i4, the bits of
+    // *this * VectorR4(t.x, t.y, t.z, 1); columns 1 to 3 are kept.
+    LinearMapR4& Translate(const VectorR3& t);
+    // Scale(sx, sy, sz): columns 1, 2, 3 times sx, sy, sz, each entry rounded
+    // once; column 4 is kept. A zero scale makes its column zero (a NaN where
+    // the entry was infinite or NaN). Scale(s) is Scale(s, s, s).
+    LinearMapR4& Scale(double s) { return Scale(s, s, s); }
+    LinearMapR4& Scale(double sx, double sy, double sz);
+    // Rotate(axis, theta): columns 1 to 3 become this·R, R the block of
+    // SetRotate(axis, theta) (axis normalised; a zero axis makes the three
+    // columns NaNs): entry (i, j) is (m_i1·R_1j + m_i2·R_2j) + m_i3·R_3j;
+    // column 4 is kept.
+    LinearMapR4& Rotate(const VectorR3& axis, double theta);
 
     // Becomes the orthographic projection of the box, whatever it held before:
     // x = left goes to -1 and right to +1, y = bottom to -1 and top to +1,
@@ -410,6 +447,101 @@ inline LinearMapR4& LinearMapR4::SetPerspective(double fovy, double aspect, doub
     m21 = 0.0;                      m22 = 1.0 / t; m23 = 0.0; m24 = 0.0;
     // clang-format on
     linear_exact::perspectiveDepth(*this, zNear, zFar, depth);
+    return *this;
+}
+
+inline LinearMapR4& LinearMapR4::SetScaling(double sx, double sy, double sz)
+{
+    // clang-format off
+    m11 = sx;  m12 = 0.0; m13 = 0.0; m14 = 0.0;
+    m21 = 0.0; m22 = sy;  m23 = 0.0; m24 = 0.0;
+    m31 = 0.0; m32 = 0.0; m33 = sz;  m34 = 0.0;
+    m41 = 0.0; m42 = 0.0; m43 = 0.0; m44 = 1.0;
+    // clang-format on
+    return *this;
+}
+
+inline LinearMapR4& LinearMapR4::SetRotate(const VectorR3& axis, double theta)
+{
+    const RotationMapR3 r = linear_exact::compiledAxisRotation(axis, theta);
+    // clang-format off
+    m11 = r.m11; m12 = r.m12; m13 = r.m13; m14 = 0.0;
+    m21 = r.m21; m22 = r.m22; m23 = r.m23; m24 = 0.0;
+    m31 = r.m31; m32 = r.m32; m33 = r.m33; m34 = 0.0;
+    m41 = 0.0;   m42 = 0.0;   m43 = 0.0;   m44 = 1.0;
+    // clang-format on
+    return *this;
+}
+
+inline LinearMapR4& LinearMapR4::Translate(const VectorR3& t)
+{
+    LINEAR_EXACT_SUMS
+#if LINEAR_EXACT_LANES4
+    // Column 4 in four lanes, from the columns as stored.
+    using namespace linear_exact;
+    Lanes4 c1, c2, c3, c4;
+    loadLanes(c1, &m11);
+    loadLanes(c2, &m12);
+    loadLanes(c3, &m13);
+    loadLanes(c4, &m14);
+    const Lanes4 c = laneSum(c1, c2, c3, t.x, t.y, t.z) + c4;
+    std::memcpy(&m14, &c, sizeof c);
+#else
+    using linear_exact::product;
+    m14 = ((product(m11, t.x) + product(m12, t.y)) + product(m13, t.z)) + m14;
+    m24 = ((product(m21, t.x) + product(m22, t.y)) + product(m23, t.z)) + m24;
+    m34 = ((product(m31, t.x) + product(m32, t.y)) + product(m33, t.z)) + m34;
+    m44 = ((product(m41, t.x) + product(m42, t.y)) + product(m43, t.z)) + m44;
+#endif
+    return *this;
+}
+
+inline LinearMapR4& LinearMapR4::Scale(double sx, double sy, double sz)
+{
+    LINEAR_EXACT_SUMS
+    using linear_exact::product;
+    // clang-format off
+    m11 = product(m11, sx); m12 = product(m12, sy); m13 = product(m13, sz);
+    m21 = product(m21, sx); m22 = product(m22, sy); m23 = product(m23, sz);
+    m31 = product(m31, sx); m32 = product(m32, sy); m33 = product(m33, sz);
+    m41 = product(m41, sx); m42 = product(m42, sy); m43 = product(m43, sz);
+    // clang-format on
+    return *this;
+}
+
+inline LinearMapR4& LinearMapR4::Rotate(const VectorR3& axis, double theta)
+{
+    LINEAR_EXACT_SUMS
+    const RotationMapR3 R = linear_exact::compiledAxisRotation(axis, theta);
+#if LINEAR_EXACT_LANES4
+    // Columns 1 to 3 in four lanes each, from the old columns as stored.
+    using namespace linear_exact;
+    Lanes4 c1, c2, c3;
+    loadLanes(c1, &m11);
+    loadLanes(c2, &m12);
+    loadLanes(c3, &m13);
+    const Lanes4 n1 = laneSum(c1, c2, c3, R.m11, R.m21, R.m31);
+    const Lanes4 n2 = laneSum(c1, c2, c3, R.m12, R.m22, R.m32);
+    const Lanes4 n3 = laneSum(c1, c2, c3, R.m13, R.m23, R.m33);
+    std::memcpy(&m11, &n1, sizeof n1);
+    std::memcpy(&m12, &n2, sizeof n2);
+    std::memcpy(&m13, &n3, sizeof n3);
+#else
+    using linear_exact::product;
+    // Row by row, each row read before it is written.
+    const auto row = [&R](double& a1, double& a2, double& a3) {
+        const double b1 = a1;
+        const double b2 = a2;
+        const double b3 = a3;
+        a1 = (product(b1, R.m11) + product(b2, R.m21)) + product(b3, R.m31);
+        a2 = (product(b1, R.m12) + product(b2, R.m22)) + product(b3, R.m32);
+        a3 = (product(b1, R.m13) + product(b2, R.m23)) + product(b3, R.m33);
+    };
+    row(m11, m12, m13);
+    row(m21, m22, m23);
+    row(m31, m32, m33);
+    row(m41, m42, m43);
+#endif
     return *this;
 }
 

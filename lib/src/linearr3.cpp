@@ -10,6 +10,7 @@
 #include "linear_libm.h"
 #include "math_constants.h"
 
+#include <cfloat>
 #include <cmath>
 #include <ostream>
 
@@ -649,6 +650,47 @@ bool RotationMapR3::RotationAxisAndAngle(VectorR3& u, double& theta) const
     u /= y;
     theta = linear_libm::atan2(y, tr);
     return true;
+}
+
+namespace {
+
+// An axis of finite, non-zero components whose squared length n would
+// overflow or fall below the normal range, scaled by a power of two that
+// brings its largest component into [0.5, 1); any other axis as it is.
+VectorR3 axisInRange(const VectorR3& a, double n)
+{
+    if (n >= DBL_MIN && n <= DBL_MAX) {
+        return a;
+    }
+    const double m = std::fmax(std::fmax(std::fabs(a.x), std::fabs(a.y)), std::fabs(a.z));
+    if (!(m > 0.0 && m <= DBL_MAX) || std::isnan(n)) {
+        return a;
+    }
+    int e = 0;
+    std::frexp(m, &e);
+    return VectorR3(std::ldexp(a.x, -e), std::ldexp(a.y, -e), std::ldexp(a.z, -e));
+}
+
+} // namespace
+
+RotationMapR3 linear_exact::compiledAxisRotation(const VectorR3& axis, double theta)
+{
+    const double c = linear_libm::cos(theta);
+    const double s = linear_libm::sin(theta);
+    const VectorR3 a = axisInRange(axis, (axis.x * axis.x + axis.y * axis.y) + axis.z * axis.z);
+    const double r = 1.0 / std::sqrt((a.x * a.x + a.y * a.y) + a.z * a.z);
+    const double x = a.x * r;
+    const double y = a.y * r;
+    const double z = a.z * r;
+    const double t = 1.0 - c;
+    const double tx = t * x;
+    const double ty = t * y;
+    const double tz = t * z;
+    // clang-format off
+    return RotationMapR3(tx * x + c,     tx * y + s * z, tx * z - s * y,
+                         ty * x - s * z, ty * y + c,     ty * z + s * x,
+                         tz * x + s * y, tz * y - s * x, tz * z + c);
+    // clang-format on
 }
 
 LINEAR_FLATTEN RotationMapR3 RotationAxisAngle(double theta, const VectorR3& u)

@@ -13,6 +13,8 @@ void addQuaternionCases(Record& out);
 void addComposedCases(Record& out);
 // Vectors whose squared lengths leave the range of normal doubles.
 void addExtremeLengthCases(Record& out);
+// The transform builders, compositions in place and mixed products of maps.
+void addTransformCases(Record& out);
 
 // The values the library's documentation gives to the last digit, as lines.
 void addDocumentedCases(Record& out);

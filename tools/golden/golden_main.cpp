@@ -42,6 +42,7 @@ Record allLines()
     addQuaternionCases(r);
     addComposedCases(r);
     addExtremeLengthCases(r);
+    addTransformCases(r);
     addDocumentedCases(r);
     return r;
 }

@@ -196,6 +196,7 @@ mingw_differs=(
     "operator*(Quaternion,VectorR3) 18 32 38 39 50 51 60 78"
     "Slerp 132 133 134 147 148 149 153 154 155 156 157 158 210 211 212 267 268 269 318 319 320"
     "Nlerp 132 133 134 147 148 149 153 154 155 156 157 158 210 211 212 267 268 269 318 319 320"
+    "LinearMapR4::SetRotate(axis,theta) 2 15 21 33"
     "documented 0 0"
 )
 
@@ -255,6 +256,12 @@ wasm_differs=(
     "operator*(Quaternion,VectorR3) 67"
     "Slerp 26 50 77 83 102 103 104 125 137 161 182 215 242 245 260 263 290 323 326 338"
     "Nlerp 102 103 104"
+    "LinearMapR4::SetRotate(axis,theta) 15 18"
+    "LinearMapR4::Rotate(axis,theta) 20 28 31"
+    "AffineMapR3::Rotate(axis,theta) 20 28 31"
+    "LinearMapR4::Rotate(loop) 11 13 24 27 34"
+    "AffineMapR3::Rotate(loop) 11 13 24 27 34"
+    "LinearMapR4::SetRotate(loop) 11 13 24 27 34"
 )
 
 # The lines given as "<op> <case> <case>..." in the named arrays, one

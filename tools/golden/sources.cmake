@@ -9,6 +9,7 @@ set(VARNOLO_GOLDEN_SHARED_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/cases_loops.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cases_quaternion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cases_extreme_lengths.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cases_maps.cpp
 )
 # These depend on the library's elementary functions (elementary.cpp) or on
 # the constants of math_constants.h, which its users compute with them.
