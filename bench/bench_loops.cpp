@@ -9,6 +9,7 @@
 
 #include "bench_random.h"
 #include "linear_batch.h"
+#include "linear_homogeneous.h"
 #include "linearr3.h"
 #include "linearr4.h"
 #include "quaternion.h"
@@ -963,6 +964,186 @@ void registerGlmRows(VarnoloData& v, GlmData& g)
         });
 }
 
+// GLM's affine maps are dmat4: a row of them compares their 3x4 part.
+void compareAffinePart(GlmData& g)
+{
+    Row& row = rows().back();
+    row.values[1] = [&g] {
+        Values r;
+        for (const glm::dmat4& m : g.affineOut) {
+            put(r, glm::dmat4x3(m));
+        }
+        return r;
+    };
+}
+
+// The transform builders, the compositions in place (GLM's translate, scale
+// and rotate of a map) and the products of mixed kinds of map, against what
+// a GLM program writes for each.
+void registerTransformRows(VarnoloData& v, GlmData& g)
+{
+    const std::size_t n = kItems;
+
+    addGlmRow(
+        "4x4 map Translate in place", v.mat4Out, g.mat4Out,
+        [&] {
+            loop2(v.mat4A.data(), v.vec3A.data(), v.mat4Out.data(), n,
+                  [](LinearMapR4 m, const VectorR3& t) { return m.Translate(t); });
+        },
+        [&] {
+            loop2(g.mat4A.data(), g.vec3A.data(), g.mat4Out.data(), n,
+                  [](const glm::dmat4& m, const glm::dvec3& t) { return glm::translate(m, t); });
+        });
+    addGlmRow(
+        "4x4 map Scale in place", v.mat4Out, g.mat4Out,
+        [&] {
+            loop2(v.mat4A.data(), v.vec3B.data(), v.mat4Out.data(), n,
+                  [](LinearMapR4 m, const VectorR3& s) { return m.Scale(s.x, s.y, s.z); });
+        },
+        [&] {
+            loop2(g.mat4A.data(), g.vec3B.data(), g.mat4Out.data(), n,
+                  [](const glm::dmat4& m, const glm::dvec3& s) { return glm::scale(m, s); });
+        });
+    addGlmRow(
+        "4x4 map Rotate in place", v.mat4Out, g.mat4Out,
+        [&] {
+            loop3(
+                v.mat4A.data(), v.axis.data(), v.angle.data(), v.mat4Out.data(), n,
+                [](LinearMapR4 m, const VectorR3& u, double theta) { return m.Rotate(u, theta); });
+        },
+        [&] {
+            loop3(g.mat4A.data(), g.axis.data(), g.angle.data(), g.mat4Out.data(), n,
+                  [](const glm::dmat4& m, const glm::dvec3& u, double theta) {
+                      return glm::rotate(m, theta, u);
+                  });
+        });
+    addGlmRow(
+        "affine map Translate in place", v.affineOut, g.affineOut,
+        [&] {
+            loop2(v.affineA.data(), v.vec3A.data(), v.affineOut.data(), n,
+                  [](AffineMapR3 a, const VectorR3& t) { return a.Translate(t); });
+        },
+        [&] {
+            loop2(g.affineA.data(), g.vec3A.data(), g.affineOut.data(), n,
+                  [](const glm::dmat4& m, const glm::dvec3& t) { return glm::translate(m, t); });
+        });
+    compareAffinePart(g);
+    addGlmRow(
+        "affine map Scale in place", v.affineOut, g.affineOut,
+        [&] {
+            loop2(v.affineA.data(), v.vec3B.data(), v.affineOut.data(), n,
+                  [](AffineMapR3 a, const VectorR3& s) { return a.Scale(s.x, s.y, s.z); });
+        },
+        [&] {
+            loop2(g.affineA.data(), g.vec3B.data(), g.affineOut.data(), n,
+                  [](const glm::dmat4& m, const glm::dvec3& s) { return glm::scale(m, s); });
+        });
+    compareAffinePart(g);
+    addGlmRow(
+        "affine map Rotate in place", v.affineOut, g.affineOut,
+        [&] {
+            loop3(
+                v.affineA.data(), v.axis.data(), v.angle.data(), v.affineOut.data(), n,
+                [](AffineMapR3 a, const VectorR3& u, double theta) { return a.Rotate(u, theta); });
+        },
+        [&] {
+            loop3(g.affineA.data(), g.axis.data(), g.angle.data(), g.affineOut.data(), n,
+                  [](const glm::dmat4& m, const glm::dvec3& u, double theta) {
+                      return glm::rotate(m, theta, u);
+                  });
+        });
+    compareAffinePart(g);
+    addGlmRow(
+        "4x4 rotation builder", v.mat4Out, g.mat4Out,
+        [&] {
+            loop2(v.axis.data(), v.angle.data(), v.mat4Out.data(), n,
+                  [](const VectorR3& u, double theta) {
+                      LinearMapR4 m;
+                      return m.SetRotate(u, theta);
+                  });
+        },
+        [&] {
+            loop2(g.axis.data(), g.angle.data(), g.mat4Out.data(), n,
+                  [](const glm::dvec3& u, double theta) {
+                      return glm::rotate(glm::dmat4(1.0), theta, u);
+                  });
+        });
+    addGlmRow(
+        "4x4 scaling builder", v.mat4Out, g.mat4Out,
+        [&] {
+            loop1(v.vec3B.data(), v.mat4Out.data(), n, [](const VectorR3& s) {
+                LinearMapR4 m;
+                return m.SetScaling(s.x, s.y, s.z);
+            });
+        },
+        [&] {
+            loop1(g.vec3B.data(), g.mat4Out.data(), n,
+                  [](const glm::dvec3& s) { return glm::scale(glm::dmat4(1.0), s); });
+        });
+    addGlmRow(
+        "rotation map times 3x3 map", v.mat3Out, g.mat3Out,
+        [&] {
+            loop2(v.rotation.data(), v.mat3A.data(), v.mat3Out.data(), n,
+                  [](const RotationMapR3& r, const LinearMapR3& a) { return r * a; });
+        },
+        [&] {
+            loop2(g.rotation.data(), g.mat3A.data(), g.mat3Out.data(), n,
+                  [](const glm::dmat3& r, const glm::dmat3& a) { return r * a; });
+        });
+    addGlmRow(
+        "4x4 map times affine map", v.mat4Out, g.mat4Out,
+        [&] {
+            loop2(v.mat4A.data(), v.affineA.data(), v.mat4Out.data(), n,
+                  [](const LinearMapR4& m, const AffineMapR3& a) { return m * a; });
+        },
+        [&] {
+            loop2(g.mat4A.data(), g.affineA.data(), g.mat4Out.data(), n,
+                  [](const glm::dmat4& m, const glm::dmat4& a) { return m * a; });
+        });
+    addGlmRow(
+        "affine map times 4x4 map", v.mat4Out, g.mat4Out,
+        [&] {
+            loop2(v.affineA.data(), v.mat4A.data(), v.mat4Out.data(), n,
+                  [](const AffineMapR3& a, const LinearMapR4& m) { return a * m; });
+        },
+        [&] {
+            loop2(g.affineA.data(), g.mat4A.data(), g.mat4Out.data(), n,
+                  [](const glm::dmat4& a, const glm::dmat4& m) { return a * m; });
+        });
+    addGlmRow(
+        "affine map times a 4D vector", v.vec4Out, g.vec4Out,
+        [&] {
+            loop2(v.affineA.data(), v.vec4.data(), v.vec4Out.data(), n,
+                  [](const AffineMapR3& a, const VectorR4& x) { return a * x; });
+        },
+        [&] {
+            loop2(g.affineA.data(), g.vec4.data(), g.vec4Out.data(), n,
+                  [](const glm::dmat4& a, const glm::dvec4& x) { return a * x; });
+        });
+    addGlmRow(
+        "3x3 transpose", v.mat3Out, g.mat3Out,
+        [&] {
+            loop1(v.mat3A.data(), v.mat3Out.data(), n, [](LinearMapR3 a) {
+                a.Transpose();
+                return a;
+            });
+        },
+        [&] {
+            loop1(g.mat3A.data(), g.mat3Out.data(), n,
+                  [](const glm::dmat3& a) { return glm::transpose(a); });
+        });
+    addGlmRow(
+        "rotation map inverse", v.rotationOut, g.mat3Out,
+        [&] {
+            loop1(v.rotation.data(), v.rotationOut.data(), n,
+                  [](const RotationMapR3& r) { return r.Inverse(); });
+        },
+        [&] {
+            loop1(g.rotation.data(), g.mat3Out.data(), n,
+                  [](const glm::dmat3& r) { return glm::transpose(r); });
+        });
+}
+
 template <class T> void copies(Row& row, const std::vector<T>& in, std::vector<T>& out)
 {
     row.copyIn = in.data();
@@ -1463,6 +1644,7 @@ int main(int argc, char** argv)
     registerRows(v, g, e);
     registerEverydayRows(v, g, e);
     registerGlmRows(v, g);
+    registerTransformRows(v, g);
     registerBatchRows(v, g, e);
     if (argc > 1 && std::string(argv[1]) == "--check") {
         return check();

@@ -820,6 +820,147 @@ const PeerCase kPeerCases[] = {
      }},
 };
 
+// The transform builders and compositions in place against GLM's scale,
+// translate and rotate on a dmat4 (an affine map as its 4x4 form), on seeded
+// axes of any length and scales; the 3x3 transpose and rotation inverse;
+// the mixed products against GLM's products of the converted maps.
+VectorR3 seededAxis(std::size_t i)
+{
+    Seeded s(7000 + i);
+    return s.vector(-2.0, 2.0);
+}
+VectorR3 seededScale(std::size_t i)
+{
+    Seeded s(8000 + i);
+    return s.vector(0.25, 4.0);
+}
+glm::dmat4x3 affinePart(const glm::dmat4& m)
+{
+    return glm::dmat4x3(m);
+}
+
+const PeerCase kMapPeerCases[] = {
+    {"scale_4x4",
+     [](Results& r, std::size_t i) {
+         const VectorR3 s = seededScale(i);
+         LinearMapR4 m = mat4(in().mat4A, i);
+         append(r, m.Scale(s.x, s.y, s.z));
+         m = mat4(in().mat4A, i);
+         append(r, m.Scale(s.y));
+         append(r, LinearMapR4().SetScaling(s.x, s.y, s.z));
+     },
+     [](Results& r, std::size_t i) {
+         const glm::dvec3 s = toGlm(seededScale(i));
+         const glm::dmat4 m = toGlm(mat4(in().mat4A, i));
+         append(r, glm::scale(m, s));
+         append(r, glm::scale(m, glm::dvec3(s.y)));
+         append(r, glm::scale(glm::dmat4(1.0), s));
+     },
+     {}},
+    {"translate_4x4",
+     [](Results& r, std::size_t i) {
+         LinearMapR4 m = mat4(in().mat4A, i);
+         append(r, m.Translate(vec3(in().vec3A, i)));
+     },
+     [](Results& r, std::size_t i) {
+         append(r, glm::translate(toGlm(mat4(in().mat4A, i)), toGlm(vec3(in().vec3A, i))));
+     },
+     {}},
+    {"rotate_4x4",
+     [](Results& r, std::size_t i) {
+         const VectorR3 u = seededAxis(i);
+         LinearMapR4 m = mat4(in().mat4A, i);
+         append(r, m.Rotate(u, in().angle[i]));
+         append(r, LinearMapR4().SetRotate(u, in().angle[i]));
+     },
+     [](Results& r, std::size_t i) {
+         const glm::dvec3 u = toGlm(seededAxis(i));
+         append(r, glm::rotate(toGlm(mat4(in().mat4A, i)), in().angle[i], u));
+         append(r, glm::rotate(glm::dmat4(1.0), in().angle[i], u));
+     },
+     {}},
+    {"scale_affine",
+     [](Results& r, std::size_t i) {
+         const VectorR3 s = seededScale(i);
+         AffineMapR3 a = affine(i);
+         append(r, a.Scale(s.x, s.y, s.z));
+         a = affine(i);
+         append(r, a.Scale(s.z));
+         append(r, AffineMapR3().SetScaling(s.x, s.y, s.z));
+     },
+     [](Results& r, std::size_t i) {
+         const glm::dvec3 s = toGlm(seededScale(i));
+         append(r, affinePart(glm::scale(toGlm(affine(i)), s)));
+         append(r, affinePart(glm::scale(toGlm(affine(i)), glm::dvec3(s.z))));
+         append(r, affinePart(glm::scale(glm::dmat4(1.0), s)));
+     },
+     {}},
+    {"translate_affine",
+     [](Results& r, std::size_t i) {
+         AffineMapR3 a = affine(i);
+         append(r, a.Translate(vec3(in().vec3A, i)));
+     },
+     [](Results& r, std::size_t i) {
+         append(r, affinePart(glm::translate(toGlm(affine(i)), toGlm(vec3(in().vec3A, i)))));
+     },
+     {}},
+    {"rotate_affine",
+     [](Results& r, std::size_t i) {
+         AffineMapR3 a = affine(i);
+         append(r, a.Rotate(seededAxis(i), in().angle[i]));
+     },
+     [](Results& r, std::size_t i) {
+         append(r, affinePart(glm::rotate(toGlm(affine(i)), in().angle[i], toGlm(seededAxis(i)))));
+     },
+     {}},
+    {"mat3_transpose",
+     [](Results& r, std::size_t i) {
+         LinearMapR3 m = mat3(in().mat3A, i);
+         m.Transpose();
+         append(r, m);
+     },
+     [](Results& r, std::size_t i) { append(r, glm::transpose(toGlm(mat3(in().mat3A, i)))); },
+     {}},
+    {"rotation_inverse",
+     [](Results& r, std::size_t i) { append(r, rotation(i).Inverse()); },
+     [](Results& r, std::size_t i) { append(r, glm::inverse(toGlm(rotation(i)))); },
+     {}},
+    {"rotation_times_mat3",
+     [](Results& r, std::size_t i) {
+         append(r, rotation(i) * mat3(in().mat3A, i));
+         append(r, mat3(in().mat3A, i) * rotation(i));
+     },
+     [](Results& r, std::size_t i) {
+         append(r, toGlm(rotation(i)) * toGlm(mat3(in().mat3A, i)));
+         append(r, toGlm(mat3(in().mat3A, i)) * toGlm(rotation(i)));
+     },
+     {}},
+    {"mat4_times_affine",
+     [](Results& r, std::size_t i) {
+         append(r, mat4(in().mat4A, i) * affine(i));
+         append(r, affine(i) * mat4(in().mat4A, i));
+     },
+     [](Results& r, std::size_t i) {
+         append(r, toGlm(mat4(in().mat4A, i)) * toGlm(affine(i)));
+         append(r, toGlm(affine(i)) * toGlm(mat4(in().mat4A, i)));
+     },
+     {}},
+    {"affine_times_vec4",
+     [](Results& r, std::size_t i) { append(r, affine(i) * vec4(i)); },
+     [](Results& r, std::size_t i) { append(r, toGlm(affine(i)) * toGlm(vec4(i))); },
+     {}},
+    {"affine_from_mat3",
+     [](Results& r, std::size_t i) {
+         append(r, AffineMapR3(mat3(in().mat3A, i), vec3(in().vec3A, i)));
+     },
+     [](Results& r, std::size_t i) {
+         glm::dmat4 m(toGlm(mat3(in().mat3A, i)));
+         m[3] = glm::dvec4(toGlm(vec3(in().vec3A, i)), 1.0);
+         append(r, affinePart(m));
+     },
+     {}},
+};
+
 // The largest difference from the library's results, relative to the
 // largest of them.
 double relativeDifference(const Results& expected, const Results& actual)
@@ -867,6 +1008,10 @@ TEST_P(PeerAgreement, Within1e12)
 }
 
 INSTANTIATE_TEST_SUITE_P(New, PeerAgreement, ::testing::ValuesIn(kPeerCases),
+                         [](const ::testing::TestParamInfo<PeerCase>& info) {
+                             return std::string(info.param.name);
+                         });
+INSTANTIATE_TEST_SUITE_P(Maps, PeerAgreement, ::testing::ValuesIn(kMapPeerCases),
                          [](const ::testing::TestParamInfo<PeerCase>& info) {
                              return std::string(info.param.name);
                          });

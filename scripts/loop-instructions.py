@@ -38,7 +38,7 @@ KINDS = (
 # The functions that register rows, with the number of loops each row gives
 # (GLM's rows have no Eigen loop).
 REGISTERS = (("registerRows", 3), ("registerEverydayRows", 3), ("registerGlmRows", 2),
-             ("registerBatchRows", 3))
+             ("registerTransformRows", 2), ("registerBatchRows", 3))
 
 
 def row_titles(source, function):
