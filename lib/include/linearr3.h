@@ -744,9 +744,10 @@ inline LinearMapR3 operator*(const LinearMapR3& A, const RotationMapR3& B)
 namespace linear_exact {
 
 // The rotation the transform builders take (LinearMapR4::SetRotate and the
-// Rotate members of LinearMapR4 and AffineMapR3): about the axis (x, y, z),
-// of any non-zero length, through theta radians, right-handed. Compiled in
-// the library, with its cos and sin: c = cos theta, then s = sin theta;
+// Rotate members of LinearMapR4 and AffineMapR3, through axisRotation
+// below): about the axis (x, y, z), of any non-zero length, through theta
+// radians, right-handed. Compiled in the library, with its cos and sin:
+// c = cos theta, then s = sin theta;
 // n = (x·x + y·y) + z·z, r = 1/√n and the unit axis (x·r, y·r, z·r); then
 // t = 1 - c, tx = t·x, ty = t·y, tz = t·z and the columns
 //   (tx·x + c, tx·y + s·z, tx·z - s·y),
@@ -765,6 +766,46 @@ namespace linear_exact {
 // ones of the other two axes; an infinite or NaN theta makes c and s NaNs,
 // and so all nine.
 RotationMapR3 compiledAxisRotation(const VectorR3& axis, double theta);
+
+// cos theta and sin theta as the library's compiled code takes them (the C
+// library's, or in the portable library its own), computed together.
+struct CosSin {
+    double c, s;
+};
+CosSin compiledCosSin(double theta);
+
+// compiledAxisRotation inline, for the axes whose squared length n is a
+// normal double: the same arithmetic in the same order, each product
+// through product, so the same bits; other axes (zero, non-finite, or
+// beyond the normal range) go to the compiled form. Always inline: clang
+// would otherwise call a copy of it from every loop.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline RotationMapR3
+axisRotation(const VectorR3& axis, double theta)
+{
+    LINEAR_EXACT_SUMS
+    const double n = axis.NormSq();
+    if (!(n >= 0x1.0p-1022 && n <= 0x1.fffffffffffffp+1023)) {
+        return compiledAxisRotation(axis, theta);
+    }
+    const CosSin cs = compiledCosSin(theta);
+    const double c = cs.c;
+    const double s = cs.s;
+    const double r = 1.0 / std::sqrt(n);
+    const double x = product(axis.x, r);
+    const double y = product(axis.y, r);
+    const double z = product(axis.z, r);
+    const double t = 1.0 - c;
+    const double tx = product(t, x);
+    const double ty = product(t, y);
+    const double tz = product(t, z);
+    return RotationMapR3(
+        product(tx, x) + c, product(tx, y) + product(s, z), product(tx, z) - product(s, y),
+        product(ty, x) - product(s, z), product(ty, y) + c, product(ty, z) + product(s, x),
+        product(tz, x) + product(s, y), product(tz, y) - product(s, x), product(tz, z) + c);
+}
 
 } // namespace linear_exact
 
@@ -1091,10 +1132,24 @@ inline VectorR3 operator*(const AffineMapR3& A, const VectorR3& p)
 
 inline AffineMapR3& AffineMapR3::Translate(const VectorR3& t)
 {
+#if LINEAR_EXACT_LANES4 && defined(__clang__)
+    // The columns of the linear part in lanes, read entry by entry: clang
+    // would otherwise gather the entries of many maps across a loop.
+    LINEAR_EXACT_SUMS
+    using namespace linear_exact;
+    const Lanes4 c1{m11, m21, m31, m31};
+    const Lanes4 c2{m12, m22, m32, m32};
+    const Lanes4 c3{m13, m23, m33, m33};
+    const Lanes4 p = laneSum(c1, c2, c3, t.x, t.y, t.z) + Lanes4{m14, m24, m34, m34};
+    m14 = p[0];
+    m24 = p[1];
+    m34 = p[2];
+#else
     const VectorR3 p = *this * t;
     m14 = p.x;
     m24 = p.y;
     m34 = p.z;
+#endif
     return *this;
 }
 
@@ -1114,7 +1169,7 @@ inline AffineMapR3& AffineMapR3::Rotate(const VectorR3& axis, double theta)
 {
     LINEAR_EXACT_SUMS
     using linear_exact::product;
-    const RotationMapR3 R = linear_exact::compiledAxisRotation(axis, theta);
+    const RotationMapR3 R = linear_exact::axisRotation(axis, theta);
     // Row by row, each row read before it is written.
     const auto row = [&R](double& a1, double& a2, double& a3) {
         const double b1 = a1;

@@ -463,7 +463,7 @@ inline LinearMapR4& LinearMapR4::SetScaling(double sx, double sy, double sz)
 
 inline LinearMapR4& LinearMapR4::SetRotate(const VectorR3& axis, double theta)
 {
-    const RotationMapR3 r = linear_exact::compiledAxisRotation(axis, theta);
+    const RotationMapR3 r = linear_exact::axisRotation(axis, theta);
     // clang-format off
     m11 = r.m11; m12 = r.m12; m13 = r.m13; m14 = 0.0;
     m21 = r.m21; m22 = r.m22; m23 = r.m23; m24 = 0.0;
@@ -512,7 +512,7 @@ inline LinearMapR4& LinearMapR4::Scale(double sx, double sy, double sz)
 inline LinearMapR4& LinearMapR4::Rotate(const VectorR3& axis, double theta)
 {
     LINEAR_EXACT_SUMS
-    const RotationMapR3 R = linear_exact::compiledAxisRotation(axis, theta);
+    const RotationMapR3 R = linear_exact::axisRotation(axis, theta);
 #if LINEAR_EXACT_LANES4
     // Columns 1 to 3 in four lanes each, from the old columns as stored.
     using namespace linear_exact;

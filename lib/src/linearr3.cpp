@@ -673,6 +673,11 @@ VectorR3 axisInRange(const VectorR3& a, double n)
 
 } // namespace
 
+linear_exact::CosSin linear_exact::compiledCosSin(double theta)
+{
+    return CosSin{linear_libm::cos(theta), linear_libm::sin(theta)};
+}
+
 RotationMapR3 linear_exact::compiledAxisRotation(const VectorR3& axis, double theta)
 {
     const double c = linear_libm::cos(theta);
