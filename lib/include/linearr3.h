@@ -1063,7 +1063,8 @@ public:
                         (product(m31, d.x) + product(m32, d.y)) + product(m33, d.z));
     }
 
-    // The map becomes this∘B (B applied first); B must be another object.
+    // The map becomes this∘B (B applied first); B must be another object,
+    // and then the bits are those of the value form A * B.
     void operator*=(const AffineMapR3& B);
 
     // The inverse map; a singular linear part gives infinite or NaN entries.
@@ -1266,6 +1267,23 @@ inline AffineMapR3 operator*(const AffineMapR3& A, const AffineMapR3& B)
 #else
     return linear_exact::compiledProduct(A, B);
 #endif
+}
+
+namespace linear_exact {
+
+// A *= B formed in place, compiled in the library; the form A *= A takes.
+void compiledMultiplyInPlace(AffineMapR3& A, const AffineMapR3& B);
+
+} // namespace linear_exact
+
+// Another object B gives the value form's bits, so that is what it takes.
+inline void AffineMapR3::operator*=(const AffineMapR3& B)
+{
+    if (&B != this) {
+        *this = *this * B;
+        return;
+    }
+    linear_exact::compiledMultiplyInPlace(*this, B);
 }
 // A∘M: linear part L_A·M, translation t_A.
 AffineMapR3 operator*(const AffineMapR3& A, const LinearMapR3& M);

@@ -376,7 +376,8 @@ public:
     // The map becomes this·B (B applied first). Returns nothing, unlike the
     // other compound operators. The product is formed in place a row at a
     // time, so B must be another object: A *= A reads the rows of A already
-    // replaced as rows of B, and does not give A·A.
+    // replaced as rows of B, and does not give A·A. Where B is another
+    // object the bits are those of A * B.
     void operator*=(const LinearMapR4& B);
     // Entrywise sum; returns the map.
     LinearMapR4& operator+=(const LinearMapR4& B);
@@ -810,6 +811,27 @@ inline LinearMapR4 operator*(const LinearMapR4& A, const LinearMapR4& B)
                        ((product(A.m41, B.m14) + product(A.m42, B.m24)) + product(A.m43, B.m34)) +
                            product(A.m44, B.m44));
 #endif
+}
+
+namespace linear_exact {
+
+// A *= B formed in place a row at a time, compiled in the library; the form
+// A *= A takes.
+void compiledMultiplyInPlace(LinearMapR4& A, const LinearMapR4& B);
+
+} // namespace linear_exact
+
+// Another object B gives the value form's bits, so that is what it takes
+// where the value form is inline lane code.
+inline void LinearMapR4::operator*=(const LinearMapR4& B)
+{
+#if LINEAR_EXACT_LANES4 && LINEAR_EXACT_INLINE_MAP_PRODUCTS
+    if (&B != this) {
+        *this = *this * B;
+        return;
+    }
+#endif
+    linear_exact::compiledMultiplyInPlace(*this, B);
 }
 
 // Every entry negated, so zero entries become -0.

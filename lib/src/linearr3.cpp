@@ -799,28 +799,32 @@ void AffineMapR3::SetLinearPart(double a1, double a2, double a3, double a4, doub
     // clang-format on
 }
 
-void AffineMapR3::operator*=(const AffineMapR3& B)
+namespace linear_exact {
+
+void compiledMultiplyInPlace(AffineMapR3& A, const AffineMapR3& B)
 {
-    const double a11 = m11, a12 = m12, a13 = m13;
-    const double a21 = m21, a22 = m22, a23 = m23;
-    const double a31 = m31, a32 = m32, a33 = m33;
+    const double a11 = A.m11, a12 = A.m12, a13 = A.m13;
+    const double a21 = A.m21, a22 = A.m22, a23 = A.m23;
+    const double a31 = A.m31, a32 = A.m32, a33 = A.m33;
 
-    m14 = ((a11 * B.m14 + a12 * B.m24) + a13 * B.m34) + m14;
-    m24 = ((a21 * B.m14 + a22 * B.m24) + a23 * B.m34) + m24;
-    m34 = ((a31 * B.m14 + a32 * B.m24) + a33 * B.m34) + m34;
+    A.m14 = ((a11 * B.m14 + a12 * B.m24) + a13 * B.m34) + A.m14;
+    A.m24 = ((a21 * B.m14 + a22 * B.m24) + a23 * B.m34) + A.m24;
+    A.m34 = ((a31 * B.m14 + a32 * B.m24) + a33 * B.m34) + A.m34;
 
-    m13 = (a11 * B.m13 + a12 * B.m23) + a13 * B.m33;
-    m11 = (a11 * B.m11 + a12 * B.m21) + a13 * B.m31;
-    m12 = (a11 * B.m12 + a12 * B.m22) + a13 * B.m32;
+    A.m13 = (a11 * B.m13 + a12 * B.m23) + a13 * B.m33;
+    A.m11 = (a11 * B.m11 + a12 * B.m21) + a13 * B.m31;
+    A.m12 = (a11 * B.m12 + a12 * B.m22) + a13 * B.m32;
 
-    m23 = (a21 * B.m13 + a22 * B.m23) + a23 * B.m33;
-    m21 = (a21 * B.m11 + a22 * B.m21) + a23 * B.m31;
-    m22 = (a21 * B.m12 + a22 * B.m22) + a23 * B.m32;
+    A.m23 = (a21 * B.m13 + a22 * B.m23) + a23 * B.m33;
+    A.m21 = (a21 * B.m11 + a22 * B.m21) + a23 * B.m31;
+    A.m22 = (a21 * B.m12 + a22 * B.m22) + a23 * B.m32;
 
-    m33 = (a31 * B.m13 + a32 * B.m23) + a33 * B.m33;
-    m31 = (a31 * B.m11 + a32 * B.m21) + a33 * B.m31;
-    m32 = (a31 * B.m12 + a32 * B.m22) + a33 * B.m32;
+    A.m33 = (a31 * B.m13 + a32 * B.m23) + a33 * B.m33;
+    A.m31 = (a31 * B.m11 + a32 * B.m21) + a33 * B.m31;
+    A.m32 = (a31 * B.m12 + a32 * B.m22) + a33 * B.m32;
 }
+
+} // namespace linear_exact
 
 AffineMapR3 AffineMapR3::Inverse() const
 {

@@ -252,9 +252,9 @@ LINEAR_LANE_CLONES void multiplyInPlace(LinearMapR4& A, const LinearMapR4& B)
 
 } // namespace
 
-void LinearMapR4::operator*=(const LinearMapR4& B)
+void linear_exact::compiledMultiplyInPlace(LinearMapR4& A, const LinearMapR4& B)
 {
-    multiplyInPlace(*this, B);
+    multiplyInPlace(A, B);
 }
 
 LinearMapR4 linear_exact::compiledProduct(const LinearMapR4& A, const LinearMapR4& B)
