@@ -302,6 +302,10 @@ struct Row {
     const void* copyIn = nullptr;
     void* copyOut = nullptr;
     std::size_t copyBytes = 0;
+    // A compound operator's row: the library's value form of the same result,
+    // timed in turn with the three loops.
+    std::function<void()> valueForm;
+    std::function<Values()> valueFormValues;
 };
 
 // A deque, so that the reference addRow returns stays valid as rows are added.
@@ -1237,6 +1241,451 @@ void registerBatchRows(VarnoloData& v, GlmData& g, EigenData& e)
     copies(normalise, v.vec3A, v.vec3Out);
 }
 
+// The compound operators as programs write them: o = a; o op= b, over the
+// output array. Each row times the library's compound form, GLM's and
+// Eigen's own (or their value form where they have none), and the library's
+// value form of the same result, o = a op b.
+template <class InA, class InB, class Out, class Op>
+__attribute__((noinline)) void loopInPlace(const InA* a, const InB* b, Out* out, std::size_t n,
+                                           Op op)
+{
+    for (std::size_t k = 0; k < n; ++k) {
+        out[k] = a[k];
+        op(out[k], b[k]);
+    }
+}
+
+// Registers a row of a compound operator: the library's compound form, GLM's,
+// Eigen's, and the library's value form, which writes into its own output.
+template <class OutV, class OutG, class OutE>
+void addCompoundRow(const std::string& title, std::vector<OutV>& outV, std::vector<OutG>& outG,
+                    std::vector<OutE>& outE, std::vector<OutV>& outValue, std::function<void()> v,
+                    std::function<void()> g, std::function<void()> e, std::function<void()> value)
+{
+    Row& row = addRow(title, outV, outG, outE, std::move(v), std::move(g), std::move(e));
+    row.valueForm = std::move(value);
+    row.valueFormValues = [&outValue] { return valuesOf(outValue); };
+}
+
+// The second operands of the compound rows that take one more input: scalars
+// in [0.5, 1.5), and second 4D vectors and quaternions (the first ones' items
+// shifted by one).
+struct CompoundInputs {
+    std::vector<double> scale;
+    std::vector<VectorR4> vec4B;
+    std::vector<glm::dvec4> glmVec4B;
+    std::vector<Eigen::Vector4d> eigenVec4B;
+};
+
+// The library's value forms write here, so that they can be checked against
+// its compound forms.
+struct ValueOutputs {
+    std::vector<VectorR3> vec3;
+    std::vector<VectorR4> vec4;
+    std::vector<LinearMapR3> mat3;
+    std::vector<LinearMapR4> mat4;
+    std::vector<AffineMapR3> affine;
+    std::vector<Quaternion> quat;
+};
+
+void registerCompoundRows(VarnoloData& v, GlmData& g, EigenData& e)
+{
+    const std::size_t n = kItems;
+    static CompoundInputs in;
+    static ValueOutputs out;
+    for (std::size_t k = 0; k < n; ++k) {
+        in.scale.push_back(inputs().t[k] + 0.5);
+        in.vec4B.push_back(v.vec4[(k + 1) % n]);
+        in.glmVec4B.push_back(g.vec4[(k + 1) % n]);
+        in.eigenVec4B.push_back(e.vec4[(k + 1) % n]);
+    }
+    out.vec3.resize(n);
+    out.vec4.resize(n);
+    out.mat3.resize(n);
+    out.mat4.resize(n);
+    out.affine = v.affineA;
+    out.quat.resize(n);
+
+    addCompoundRow(
+        "cross product in place, o = a; o *= b", v.vec3Out, g.vec3Out, e.vec3Out, out.vec3,
+        [&] {
+            loopInPlace(v.vec3A.data(), v.vec3B.data(), v.vec3Out.data(), n,
+                        [](VectorR3& o, const VectorR3& b) { o *= b; });
+        },
+        [&] {
+            loop2(g.vec3A.data(), g.vec3B.data(), g.vec3Out.data(), n,
+                  [](const glm::dvec3& a, const glm::dvec3& b) { return glm::cross(a, b); });
+        },
+        [&] {
+            loop2(e.vec3A.data(), e.vec3B.data(), e.vec3Out.data(), n,
+                  [](const Eigen::Vector3d& a, const Eigen::Vector3d& b) -> Eigen::Vector3d {
+                      return a.cross(b);
+                  });
+        },
+        [&] {
+            loop2(v.vec3A.data(), v.vec3B.data(), out.vec3.data(), n,
+                  [](const VectorR3& a, const VectorR3& b) { return Cross(a, b); });
+        });
+
+    addCompoundRow(
+        "3D vector +=", v.vec3Out, g.vec3Out, e.vec3Out, out.vec3,
+        [&] {
+            loopInPlace(v.vec3A.data(), v.vec3B.data(), v.vec3Out.data(), n,
+                        [](VectorR3& o, const VectorR3& b) { o += b; });
+        },
+        [&] {
+            loopInPlace(g.vec3A.data(), g.vec3B.data(), g.vec3Out.data(), n,
+                        [](glm::dvec3& o, const glm::dvec3& b) { o += b; });
+        },
+        [&] {
+            loopInPlace(e.vec3A.data(), e.vec3B.data(), e.vec3Out.data(), n,
+                        [](Eigen::Vector3d& o, const Eigen::Vector3d& b) { o += b; });
+        },
+        [&] {
+            loop2(v.vec3A.data(), v.vec3B.data(), out.vec3.data(), n,
+                  [](const VectorR3& a, const VectorR3& b) { return a + b; });
+        });
+
+    addCompoundRow(
+        "3D vector -=", v.vec3Out, g.vec3Out, e.vec3Out, out.vec3,
+        [&] {
+            loopInPlace(v.vec3A.data(), v.vec3B.data(), v.vec3Out.data(), n,
+                        [](VectorR3& o, const VectorR3& b) { o -= b; });
+        },
+        [&] {
+            loopInPlace(g.vec3A.data(), g.vec3B.data(), g.vec3Out.data(), n,
+                        [](glm::dvec3& o, const glm::dvec3& b) { o -= b; });
+        },
+        [&] {
+            loopInPlace(e.vec3A.data(), e.vec3B.data(), e.vec3Out.data(), n,
+                        [](Eigen::Vector3d& o, const Eigen::Vector3d& b) { o -= b; });
+        },
+        [&] {
+            loop2(v.vec3A.data(), v.vec3B.data(), out.vec3.data(), n,
+                  [](const VectorR3& a, const VectorR3& b) { return a - b; });
+        });
+
+    addCompoundRow(
+        "3D vector *= scalar", v.vec3Out, g.vec3Out, e.vec3Out, out.vec3,
+        [&] {
+            loopInPlace(v.vec3A.data(), in.scale.data(), v.vec3Out.data(), n,
+                        [](VectorR3& o, double t) { o *= t; });
+        },
+        [&] {
+            loopInPlace(g.vec3A.data(), in.scale.data(), g.vec3Out.data(), n,
+                        [](glm::dvec3& o, double t) { o *= t; });
+        },
+        [&] {
+            loopInPlace(e.vec3A.data(), in.scale.data(), e.vec3Out.data(), n,
+                        [](Eigen::Vector3d& o, double t) { o *= t; });
+        },
+        [&] {
+            loop2(v.vec3A.data(), in.scale.data(), out.vec3.data(), n,
+                  [](const VectorR3& a, double t) { return t * a; });
+        });
+
+    addCompoundRow(
+        "3D vector /= scalar", v.vec3Out, g.vec3Out, e.vec3Out, out.vec3,
+        [&] {
+            loopInPlace(v.vec3A.data(), in.scale.data(), v.vec3Out.data(), n,
+                        [](VectorR3& o, double t) { o /= t; });
+        },
+        [&] {
+            loopInPlace(g.vec3A.data(), in.scale.data(), g.vec3Out.data(), n,
+                        [](glm::dvec3& o, double t) { o /= t; });
+        },
+        [&] {
+            loopInPlace(e.vec3A.data(), in.scale.data(), e.vec3Out.data(), n,
+                        [](Eigen::Vector3d& o, double t) { o /= t; });
+        },
+        [&] {
+            loop2(v.vec3A.data(), in.scale.data(), out.vec3.data(), n,
+                  [](const VectorR3& a, double t) { return a / t; });
+        });
+
+    addCompoundRow(
+        "4D vector +=", v.vec4Out, g.vec4Out, e.vec4Out, out.vec4,
+        [&] {
+            loopInPlace(v.vec4.data(), in.vec4B.data(), v.vec4Out.data(), n,
+                        [](VectorR4& o, const VectorR4& b) { o += b; });
+        },
+        [&] {
+            loopInPlace(g.vec4.data(), in.glmVec4B.data(), g.vec4Out.data(), n,
+                        [](glm::dvec4& o, const glm::dvec4& b) { o += b; });
+        },
+        [&] {
+            loopInPlace(e.vec4.data(), in.eigenVec4B.data(), e.vec4Out.data(), n,
+                        [](Eigen::Vector4d& o, const Eigen::Vector4d& b) { o += b; });
+        },
+        [&] {
+            loop2(v.vec4.data(), in.vec4B.data(), out.vec4.data(), n,
+                  [](const VectorR4& a, const VectorR4& b) { return a + b; });
+        });
+
+    addCompoundRow(
+        "4D vector *= scalar", v.vec4Out, g.vec4Out, e.vec4Out, out.vec4,
+        [&] {
+            loopInPlace(v.vec4.data(), in.scale.data(), v.vec4Out.data(), n,
+                        [](VectorR4& o, double t) { o *= t; });
+        },
+        [&] {
+            loopInPlace(g.vec4.data(), in.scale.data(), g.vec4Out.data(), n,
+                        [](glm::dvec4& o, double t) { o *= t; });
+        },
+        [&] {
+            loopInPlace(e.vec4.data(), in.scale.data(), e.vec4Out.data(), n,
+                        [](Eigen::Vector4d& o, double t) { o *= t; });
+        },
+        [&] {
+            loop2(v.vec4.data(), in.scale.data(), out.vec4.data(), n,
+                  [](const VectorR4& a, double t) { return t * a; });
+        });
+
+    addCompoundRow(
+        "3x3 product in place, A *= B", v.mat3Out, g.mat3Out, e.mat3Out, out.mat3,
+        [&] {
+            loopInPlace(v.mat3A.data(), v.mat3B.data(), v.mat3Out.data(), n,
+                        [](LinearMapR3& o, const LinearMapR3& b) { o *= b; });
+        },
+        [&] {
+            loopInPlace(g.mat3A.data(), g.mat3B.data(), g.mat3Out.data(), n,
+                        [](glm::dmat3& o, const glm::dmat3& b) { o *= b; });
+        },
+        [&] {
+            loopInPlace(e.mat3A.data(), e.mat3B.data(), e.mat3Out.data(), n,
+                        [](Eigen::Matrix3d& o, const Eigen::Matrix3d& b) { o *= b; });
+        },
+        [&] {
+            loop2(v.mat3A.data(), v.mat3B.data(), out.mat3.data(), n,
+                  [](const LinearMapR3& a, const LinearMapR3& b) { return a * b; });
+        });
+
+    addCompoundRow(
+        "4x4 product in place, A *= B", v.mat4Out, g.mat4Out, e.mat4Out, out.mat4,
+        [&] {
+            loopInPlace(v.mat4A.data(), v.mat4B.data(), v.mat4Out.data(), n,
+                        [](LinearMapR4& o, const LinearMapR4& b) { o *= b; });
+        },
+        [&] {
+            loopInPlace(g.mat4A.data(), g.mat4B.data(), g.mat4Out.data(), n,
+                        [](glm::dmat4& o, const glm::dmat4& b) { o *= b; });
+        },
+        [&] {
+            loopInPlace(e.mat4A.data(), e.mat4B.data(), e.mat4Out.data(), n,
+                        [](Eigen::Matrix4d& o, const Eigen::Matrix4d& b) { o *= b; });
+        },
+        [&] {
+            loop2(v.mat4A.data(), v.mat4B.data(), out.mat4.data(), n,
+                  [](const LinearMapR4& a, const LinearMapR4& b) { return a * b; });
+        });
+
+    addCompoundRow(
+        "affine composition in place, A *= B", v.affineOut, g.affineOut, e.affineOut, out.affine,
+        [&] {
+            loopInPlace(v.affineA.data(), v.affineB.data(), v.affineOut.data(), n,
+                        [](AffineMapR3& o, const AffineMapR3& b) { o *= b; });
+        },
+        [&] {
+            loopInPlace(g.affineA.data(), g.affineB.data(), g.affineOut.data(), n,
+                        [](glm::dmat4& o, const glm::dmat4& b) { o *= b; });
+        },
+        [&] {
+            loopInPlace(e.affineA.data(), e.affineB.data(), e.affineOut.data(), n,
+                        [](Eigen::Affine3d& o, const Eigen::Affine3d& b) { o = o * b; });
+        },
+        [&] {
+            loop2(v.affineA.data(), v.affineB.data(), out.affine.data(), n,
+                  [](const AffineMapR3& a, const AffineMapR3& b) { return a * b; });
+        });
+    // GLM's affine maps are dmat4: compare their 3x4 part.
+    rows().back().values[1] = [&g] {
+        Values r;
+        for (const glm::dmat4& m : g.affineOut) {
+            put(r, glm::dmat4x3(m));
+        }
+        return r;
+    };
+
+    addCompoundRow(
+        "quaternion product in place, q *= r", v.quatOut, g.quatOut, e.quatOut, out.quat,
+        [&] {
+            loopInPlace(v.quatA.data(), v.quatB.data(), v.quatOut.data(), n,
+                        [](Quaternion& o, const Quaternion& b) { o *= b; });
+        },
+        [&] {
+            loopInPlace(g.quatA.data(), g.quatB.data(), g.quatOut.data(), n,
+                        [](glm::dquat& o, const glm::dquat& b) { o *= b; });
+        },
+        [&] {
+            loopInPlace(e.quatA.data(), e.quatB.data(), e.quatOut.data(), n,
+                        [](Eigen::Quaterniond& o, const Eigen::Quaterniond& b) { o *= b; });
+        },
+        [&] {
+            loop2(v.quatA.data(), v.quatB.data(), out.quat.data(), n,
+                  [](const Quaternion& a, const Quaternion& b) { return a * b; });
+        });
+}
+
+// A scene graph as a program walks it: each node's world map is its parent's
+// world map times its local map (parents come first in the array), and its
+// normal matrix is that of its world map.
+template <class Map, class Normal, class Compose, class NormalOf>
+__attribute__((noinline)) void loopTree(const int* parent, const Map* local, Map* world,
+                                        Normal* normal, std::size_t n, Compose compose,
+                                        NormalOf normalOf)
+{
+    for (std::size_t k = 0; k < n; ++k) {
+        world[k] = parent[k] < 0 ? local[k] : compose(world[parent[k]], local[k]);
+        normal[k] = normalOf(world[k]);
+    }
+}
+
+constexpr std::size_t kTreeNodes = 1024;
+
+// Four trees of 1024 nodes one after another. A node's parent is one of the
+// eight nodes before it in its tree; its local map is a rotation scaled by
+// 0.95 to 1.05 with a translation, so that world maps neither grow nor shrink
+// far along the deepest chains.
+struct Scene {
+    std::vector<int> parent;
+    std::vector<double> local; // 3x4 matrices column by column
+};
+
+Scene makeScene()
+{
+    Random random(20270104);
+    Scene scene;
+    const std::vector<double>& rotation = inputs().rotation;
+    for (std::size_t k = 0; k < kItems; ++k) {
+        const std::size_t node = k % kTreeNodes;
+        const double pick = 0.5 * (random.next() + 1.0);
+        const std::size_t back =
+            1 + static_cast<std::size_t>(pick * std::min<std::size_t>(node, 8));
+        scene.parent.push_back(node == 0 ? -1 : static_cast<int>(k - std::min(back, node)));
+        const double scale = 1.0 + 0.05 * random.next();
+        for (int entry = 0; entry < 9; ++entry) {
+            scene.local.push_back(scale * rotation[9 * k + entry]);
+        }
+        for (int c = 0; c < 3; ++c) {
+            scene.local.push_back(random.next());
+        }
+    }
+    return scene;
+}
+
+struct SceneData {
+    std::vector<AffineMapR3> local, world;
+    std::vector<LinearMapR3> normal;
+    std::vector<glm::dmat4> glmLocal, glmWorld;
+    std::vector<glm::dmat3> glmNormal;
+    std::vector<Eigen::Affine3d> eigenLocal, eigenWorld;
+    std::vector<Eigen::Matrix3d> eigenNormal;
+};
+
+void registerSceneRows(VarnoloData& v, GlmData& g, EigenData& e)
+{
+    const std::size_t n = kItems;
+
+    addRow(
+        "3x3 map times a 3D vector", v.vec3Out, g.vec3Out, e.vec3Out,
+        [&] {
+            const LinearMapR3 m = v.mat3A[0];
+            loop1(v.vec3A.data(), v.vec3Out.data(), n, [m](const VectorR3& x) { return m * x; });
+        },
+        [&] {
+            const glm::dmat3 m = g.mat3A[0];
+            loop1(g.vec3A.data(), g.vec3Out.data(), n, [m](const glm::dvec3& x) { return m * x; });
+        },
+        [&] {
+            const Eigen::Matrix3d m = e.mat3A[0];
+            loop1(e.vec3A.data(), e.vec3Out.data(), n,
+                  [m](const Eigen::Vector3d& x) -> Eigen::Vector3d { return m * x; });
+        });
+
+    addRow(
+        "affine map times a point", v.vec3Out, g.vec3Out, e.vec3Out,
+        [&] {
+            const AffineMapR3 m = v.affineA[0];
+            loop1(v.vec3A.data(), v.vec3Out.data(), n, [m](const VectorR3& x) { return m * x; });
+        },
+        [&] {
+            const glm::dmat4 m = g.affineA[0];
+            loop1(g.vec3A.data(), g.vec3Out.data(), n,
+                  [m](const glm::dvec3& x) { return glm::dvec3(m * glm::dvec4(x, 1.0)); });
+        },
+        [&] {
+            const Eigen::Affine3d m = e.affineA[0];
+            loop1(e.vec3A.data(), e.vec3Out.data(), n,
+                  [m](const Eigen::Vector3d& x) -> Eigen::Vector3d { return m * x; });
+        });
+
+    static const Scene scene = makeScene();
+    static SceneData d;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double* a = &scene.local[12 * k];
+        d.local.emplace_back(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10],
+                             a[11]);
+        d.glmLocal.push_back(glmAffine(scene.local, k));
+        d.eigenLocal.push_back(eigenAffine(scene.local, k));
+    }
+    d.world.resize(n);
+    d.normal.resize(n);
+    d.glmWorld.resize(n);
+    d.glmNormal.resize(n);
+    d.eigenWorld.resize(n);
+    d.eigenNormal.resize(n);
+    const int* parent = scene.parent.data();
+
+    Row& tree = addRow(
+        "scene graph: world maps and normal matrices, per node", d.normal, d.glmNormal,
+        d.eigenNormal,
+        [parent] {
+            loopTree(
+                parent, d.local.data(), d.world.data(), d.normal.data(), n,
+                [](const AffineMapR3& p, const AffineMapR3& l) { return p * l; },
+                [](const AffineMapR3& w) { return w.NormalMatrix(); });
+        },
+        [parent] {
+            loopTree(
+                parent, d.glmLocal.data(), d.glmWorld.data(), d.glmNormal.data(), n,
+                [](const glm::dmat4& p, const glm::dmat4& l) { return p * l; },
+                [](const glm::dmat4& w) { return glm::inverseTranspose(glm::dmat3(w)); });
+        },
+        [parent] {
+            loopTree(
+                parent, d.eigenLocal.data(), d.eigenWorld.data(), d.eigenNormal.data(), n,
+                [](const Eigen::Affine3d& p, const Eigen::Affine3d& l) -> Eigen::Affine3d {
+                    return p * l;
+                },
+                [](const Eigen::Affine3d& w) -> Eigen::Matrix3d {
+                    const Eigen::Matrix3d linear = w.linear();
+                    return linear.inverse().transpose();
+                });
+        });
+    // The world maps too, each library's as the affine rows compare them.
+    tree.values[0] = [] {
+        Values r = valuesOf(d.world);
+        const Values normals = valuesOf(d.normal);
+        r.insert(r.end(), normals.begin(), normals.end());
+        return r;
+    };
+    tree.values[1] = [] {
+        Values r;
+        for (const glm::dmat4& m : d.glmWorld) {
+            put(r, glm::dmat4x3(m));
+        }
+        const Values normals = valuesOf(d.glmNormal);
+        r.insert(r.end(), normals.begin(), normals.end());
+        return r;
+    };
+    tree.values[2] = [] {
+        Values r = valuesOf(d.eigenWorld);
+        const Values normals = valuesOf(d.eigenNormal);
+        r.insert(r.end(), normals.begin(), normals.end());
+        return r;
+    };
+}
+
 double nowNs()
 {
     using Clock = std::chrono::steady_clock;
@@ -1511,6 +1960,14 @@ int check()
                 ++failures;
             }
         }
+        if (row.valueForm) {
+            row.valueForm();
+            if (!agree(values[0], row.valueFormValues())) {
+                std::printf("%s: the value form disagrees with the compound form\n",
+                            row.title.c_str());
+                ++failures;
+            }
+        }
     }
     std::printf("%zu rows, %d disagreements\n", rows().size(), failures);
     return failures == 0 ? 0 : 1;
@@ -1519,10 +1976,17 @@ int check()
 // The time of one of the four loops a batch row runs in each repetition:
 // the three libraries' and the copy loop of its bytes, with memcpy of them
 // after.
+// Turn kValueForm is a compound row's value form.
+constexpr int kCopyLoop = kLibraries;
+constexpr int kValueForm = kLibraries + 1;
+
 double timeTurn(const Row& row, int turn, int calls)
 {
     if (turn < kLibraries) {
         return timeNs(row.run[turn], calls) / kItems;
+    }
+    if (turn == kValueForm) {
+        return timeNs(row.valueForm, calls) / kItems;
     }
     return timeNs([&row] { copyLoop(row.copyIn, row.copyOut, row.copyBytes); }, calls) / kItems;
 }
@@ -1541,7 +2005,7 @@ void report()
 {
     const Rates rates = measureRates();
     std::vector<double> ns[kLibraries];
-    std::vector<double> copyLoopNs, memcpyNs;
+    std::vector<double> copyLoopNs, memcpyNs, valueFormNs;
     // A batch row's floor takes the rates sampled in turn with its loops, so
     // that load from elsewhere slows the floor as it slows the loops.
     std::vector<Rates> rowRates;
@@ -1555,10 +2019,13 @@ void report()
             }
         }
         if (row.batch) {
-            present.push_back(kLibraries);
+            present.push_back(kCopyLoop);
+        }
+        if (row.valueForm) {
+            present.push_back(kValueForm);
         }
         const int turns = static_cast<int>(present.size());
-        std::vector<double> samples[kLibraries + 1];
+        std::vector<double> samples[kLibraries + 2];
         std::vector<double> memcpys;
         std::vector<Rates> rateSamples;
         for (int rep = 0; rep < kRepetitions; ++rep) {
@@ -1576,7 +2043,8 @@ void report()
         for (int lib = 0; lib < kLibraries; ++lib) {
             ns[lib].push_back(samples[lib].empty() ? NAN : median(samples[lib]));
         }
-        copyLoopNs.push_back(row.batch ? median(samples[kLibraries]) : 0.0);
+        copyLoopNs.push_back(row.batch ? median(samples[kCopyLoop]) : 0.0);
+        valueFormNs.push_back(row.valueForm ? median(samples[kValueForm]) : NAN);
         memcpyNs.push_back(row.batch ? median(memcpys) : 0.0);
         rowRates.push_back(row.batch ? medianRates(rateSamples) : Rates{});
     }
@@ -1586,13 +2054,29 @@ void report()
     std::printf("| operation | Varnolo | GLM | Eigen | Varnolo / faster peer |\n");
     std::printf("| --- | ---: | ---: | ---: | ---: |\n");
     for (std::size_t r = 0; r < rows().size(); ++r) {
-        if (rows()[r].batch) {
+        if (rows()[r].batch || rows()[r].valueForm) {
             continue;
         }
         // A peer without the operation shows a dash, and the other is the faster.
         const double best = std::fmin(ns[1][r], ns[2][r]);
         std::printf("| %s | %.2f | %s | %s | %.2f |\n", rows()[r].title.c_str(), ns[0][r],
                     cell(ns[1][r]).c_str(), cell(ns[2][r]).c_str(), ns[0][r] / best);
+    }
+
+    std::printf("\nCompound operators as o = a; o op= b over the output array, against the "
+                "peers' own compound operators (their value form of the cross product, which "
+                "they have in no other form) and the library's value form o = a op b:\n\n");
+    std::printf("| compound operator | Varnolo | Varnolo value form | GLM | Eigen | "
+                "Varnolo / value form | Varnolo / faster peer |\n");
+    std::printf("| --- | ---: | ---: | ---: | ---: | ---: | ---: |\n");
+    for (std::size_t r = 0; r < rows().size(); ++r) {
+        if (!rows()[r].valueForm) {
+            continue;
+        }
+        const double best = std::fmin(ns[1][r], ns[2][r]);
+        std::printf("| %s | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f |\n", rows()[r].title.c_str(),
+                    ns[0][r], valueFormNs[r], ns[1][r], ns[2][r], ns[0][r] / valueFormNs[r],
+                    ns[0][r] / best);
     }
 
     std::printf("\nBatch forms against the peers' loops, and the floor: the larger of the "
@@ -1646,6 +2130,8 @@ int main(int argc, char** argv)
     registerGlmRows(v, g);
     registerTransformRows(v, g);
     registerBatchRows(v, g, e);
+    registerCompoundRows(v, g, e);
+    registerSceneRows(v, g, e);
     if (argc > 1 && std::string(argv[1]) == "--check") {
         return check();
     }

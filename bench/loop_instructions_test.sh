@@ -16,7 +16,7 @@ while IFS= read -r title; do
         echo "FAIL: row \"$title\" lacks its three library lines (got: $lines)" >&2
         status=1
     fi
-done < <(grep -A1 -E "add(Glm)?Row\(\$" "$SOURCE" | sed -n 's/^ *"\([^"]*\)",.*/\1/p')
+done < <(grep -A1 -E "add(Glm|Compound)?Row\(\$" "$SOURCE" | sed -n 's/^ *"\([^"]*\)",.*/\1/p')
 determinant=$(grep -A3 -x -F "3x3 determinant:" <<<"$out" | tail -n 3)
 if [ "$(grep -c -E '(mul|fma)' <<<"$determinant")" -ne 3 ]; then
     echo "FAIL: no multiplies counted in some library's 3x3 determinant loop:" >&2

@@ -7,7 +7,7 @@
 script's directory.)
 
 For every row of bench/bench_loops.cpp and each library, the loop function
-(loop1, loop2 or loop3 instantiated for that row's lambda) as objdump -d shows it:
+(loop1, loop2, loop3, loopInPlace or loopTree instantiated for that row's lambda) as objdump -d shows it:
 floating-point arithmetic instructions by kind, shuffles or broadcasts, and
 gathers and scatters (a vectorised loop over items too far apart to load
 whole, one element per lane), grouped by register width (a vectorised body in zmm or ymm registers, scalar
@@ -22,7 +22,7 @@ import re
 import subprocess
 import sys
 
-LIBRARIES = ("Varnolo", "GLM", "Eigen")
+LIBRARIES = ("Varnolo", "GLM", "Eigen", "Varnolo value form")
 KINDS = (
     ("fma", r"^vf(n)?m(add|sub)"),
     ("mul", r"^v?mul[ps]d"),
@@ -36,16 +36,18 @@ KINDS = (
 
 
 # The functions that register rows, with the number of loops each row gives
-# (GLM's rows have no Eigen loop).
+# (GLM's rows have no Eigen loop; a compound operator's row adds the
+# library's value form).
 REGISTERS = (("registerRows", 3), ("registerEverydayRows", 3), ("registerGlmRows", 2),
-             ("registerTransformRows", 2), ("registerBatchRows", 3))
+             ("registerTransformRows", 2), ("registerBatchRows", 3), ("registerCompoundRows", 4),
+             ("registerSceneRows", 3))
 
 
 def row_titles(source, function):
     """The titles of the rows a register function adds, in order."""
     text = source.split(f"void {function}(", 1)[1]
     text = text.split("\n}\n", 1)[0]
-    return re.findall(r'add(?:Glm)?Row\(\s*"([^"]+)"', text)
+    return re.findall(r'add(?:Glm|Compound)?Row\(\s*"([^"]+)"', text)
 
 
 def functions(binary):
@@ -101,16 +103,17 @@ def main():
     default = pathlib.Path(__file__).resolve().parent.parent / "bench" / "bench_loops.cpp"
     source = pathlib.Path(sys.argv[2] if len(sys.argv) > 2 else default).read_text()
     found = functions(binary)
-    loops = {name: body for name, body in found.items() if re.search(r"loop[123]<", name)}
+    loops = {name: body for name, body in found.items()
+             if re.search(r"loop(?:[123]|InPlace|Tree)<", name)}
     for function, loops_per_row in REGISTERS:
-        parameters = "VarnoloData&, GlmData&" + (", EigenData&" if loops_per_row == 3 else "")
+        parameters = "VarnoloData&, GlmData&" + (", EigenData&" if loops_per_row >= 3 else "")
         scope = f"{function}({parameters})::"
         # g++ numbers a function's lambdas {lambda()#1}, #2, ...; clang $_0,
         # $_1, ... across the file, so its first in each function is the least.
         clang = sorted(int(n) for name in found for n in re.findall(re.escape(scope) + r"\$_(\d+)", name))
         for k, title in enumerate(row_titles(source, function)):
             print(f"{title}:")
-            for lib in range(3):
+            for lib in range(max(3, loops_per_row)):
                 if lib >= loops_per_row:
                     print(f"  {LIBRARIES[lib]}: no such operation")
                     continue

@@ -5,9 +5,12 @@
 # library to the faster peer, and for the batch forms the machine's floor;
 # then the instructions of each library's loop in that build.
 #
-#   scripts/run-benchmarks.sh                          # four builds: g++ and
+#   scripts/run-benchmarks.sh                          # eight builds: g++ and
 #                                                      # clang++-14, -O2 and
-#                                                      # -O3 -march=native
+#                                                      # -O3 -march=native, each
+#                                                      # with the compiler's
+#                                                      # default contraction and
+#                                                      # with -ffp-contract=off
 #   CXX=clang++-14 scripts/run-benchmarks.sh -O2       # one build, these flags
 #
 # BUILD_ROOT (default build/bench) holds one build directory per build;
@@ -58,7 +61,8 @@ if [ $# -gt 0 ]; then
     run_build "${CXX:-g++}" "$*"
 else
     for compiler in g++ clang++-14; do
-        for flags in "-O2" "-O3 -march=native"; do
+        for flags in "-O2" "-O3 -march=native" "-O2 -ffp-contract=off" \
+                     "-O3 -march=native -ffp-contract=off"; do
             run_build "$compiler" "$flags"
         done
     done
