@@ -389,8 +389,8 @@ void addLoopCases(Record& out)
                  fields(normalized[k]));
     }
 
-    // A map times itself (g++ 12's AVX-512 vectoriser gets that wrong when
-    // the product is inline).
+    // A map times itself (inline as scalar formulas, g++ 12 with AVX-512
+    // vectorises that into a permutation it emits wrongly).
     for (std::size_t k = 0; k < a.size(); ++k) {
         const Matrix3x3& m = a[k];
         const RotationMapR3 q(m.m11, m.m21, m.m31, m.m12, m.m22, m.m32, m.m13, m.m23, m.m33);
