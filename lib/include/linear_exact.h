@@ -289,12 +289,17 @@ inline V laneSum(const V& a1, const V& a2, const V& a3, const V& a4, double b1, 
 #define LINEAR_EXACT_PAIRED_TRANSPOSE_TIMES 0
 #endif
 
-// Whether the products of two maps are inline. g++ 12 with AVX-512 (its
-// SLP vectoriser, from -O2 -march=native up) computes wrong entries for an
-// inline product of a map with itself (A * A, r = r * r) written as scalar
-// formulas, so without lanes there they are calls into the library, which is
-// compiled without that vectoriser. The lane forms leave it nothing to do.
-#if LINEAR_EXACT_PLAIN_PRODUCTS || LINEAR_EXACT_LANES4 || defined(__clang__) || !defined(__GNUC__)
+// Whether the products of two maps are inline. g++ 12 with AVX-512 emits a
+// wrong instruction for some permutations of eight doubles, and its SLP
+// vectoriser forms such permutations from the scalar formulas of a map times
+// itself (docs/gcc12-avx512-permutations.md). It does not vectorise lane
+// code, so on x86-64 the products are lane code wherever g++ has AVX-512
+// (pairs on Windows, four lanes elsewhere). They are calls into the library,
+// whose objects are built without that vectoriser, only where g++ may fuse
+// and the headers have no lanes: on 32-bit x86 for the fault, on other
+// processors (where the fault cannot occur) because no timing on their
+// hardware says the inline forms are faster.
+#if LINEAR_EXACT_PLAIN_PRODUCTS || LINEAR_EXACT_LANES || defined(__clang__) || !defined(__GNUC__)
 #define LINEAR_EXACT_INLINE_MAP_PRODUCTS 1
 #else
 #define LINEAR_EXACT_INLINE_MAP_PRODUCTS 0

@@ -464,6 +464,22 @@ template <class Map> inline Map mapProduct(const Matrix3x3& A, const Matrix3x3& 
     std::memcpy(&r.m11 + 4, &high, sizeof high);
     r.m33 = c3[2];
     return r;
+#elif LINEAR_EXACT_LANES && defined(__AVX512F__) && !defined(__clang__)
+    // Without four lanes (Windows): rows 1 and 2 of a column per pair of
+    // lanes, row 3 on its own. The scalar form below is what g++ with AVX-512
+    // may vectorise wrongly (see LINEAR_EXACT_INLINE_MAP_PRODUCTS).
+    const double* a = &A.m11;
+    Lanes2 a1, a2, a3;
+    loadLanes(a1, a);
+    loadLanes(a2, a + 3);
+    loadLanes(a3, a + 6);
+    const Lanes2 c1 = laneSum(a1, a2, a3, B.m11, B.m21, B.m31);
+    const Lanes2 c2 = laneSum(a1, a2, a3, B.m12, B.m22, B.m32);
+    const Lanes2 c3 = laneSum(a1, a2, a3, B.m13, B.m23, B.m33);
+    return Map(
+        c1[0], c1[1], (product(A.m31, B.m11) + product(A.m32, B.m21)) + product(A.m33, B.m31),
+        c2[0], c2[1], (product(A.m31, B.m12) + product(A.m32, B.m22)) + product(A.m33, B.m32),
+        c3[0], c3[1], (product(A.m31, B.m13) + product(A.m32, B.m23)) + product(A.m33, B.m33));
 #else
     return Map((product(A.m11, B.m11) + product(A.m12, B.m21)) + product(A.m13, B.m31),
                (product(A.m21, B.m11) + product(A.m22, B.m21)) + product(A.m23, B.m31),

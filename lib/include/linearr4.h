@@ -772,8 +772,8 @@ inline LinearMapR4 operator*(const LinearMapR4& A, const LinearMapR4& B)
     return linear_exact::lanesProduct(A, B);
 #elif LINEAR_EXACT_PLAIN_PRODUCTS || !LINEAR_EXACT_INLINE_MAP_PRODUCTS
     // Without fused multiply-adds the program's own vector code is SSE2 at
-    // most, and the compiled form is faster there; for g++ with AVX-512 see
-    // LINEAR_EXACT_INLINE_MAP_PRODUCTS.
+    // most, and the compiled form is faster there; for g++ that may fuse and
+    // has no lanes see LINEAR_EXACT_INLINE_MAP_PRODUCTS.
     return linear_exact::compiledProduct(A, B);
 #else
     LINEAR_EXACT_SUMS

@@ -8,7 +8,8 @@
 #   without fused multiply-adds) and -O3 -march=native (unit tests too),
 #   aarch64 g++ at -O2 and -O3, riscv64, ppc64le and s390x g++ at -O3, i386 g++
 #   at -O2 with SSE2 arithmetic, each run under qemu-user, Windows through
-#   mingw-w64 run under wine64, and WebAssembly through emscripten run under
+#   mingw-w64 at -O2 and -O2 -march=native run under wine64, and WebAssembly
+#   through emscripten run under
 #   node (these build the library and the tool only),
 #   a program that adds the library to its own build with
 #   -O3 -march=native -ffp-contract=fast, without and with -flto, built by
@@ -42,8 +43,8 @@ jobs=$(( $(nproc) / parallel ))
 
 all_configs=(gcc-O0 gcc-O2 gcc-O2-avx gcc-O3-native clang-O0 clang-O2 clang-O2-avx clang-O3-native
              aarch64-O2 aarch64-O3 riscv64-O3 ppc64le-O3 s390x-O3 i386-sse2-O2
-             mingw-O2 wasm-O2 consumer-O3-native consumer-O3-native-lto consumer-clang-O3-native
-             consumer-clang-O3-native-lto consumer-O3-native-contract-off
+             mingw-O2 mingw-O2-native wasm-O2 consumer-O3-native consumer-O3-native-lto
+             consumer-clang-O3-native consumer-clang-O3-native-lto consumer-O3-native-contract-off
              consumer-clang-O3-native-contract-off)
 configs=()
 while [ $# -gt 0 ]; do
@@ -579,6 +580,9 @@ run_one() {
     # Baseline i386 has no fused instruction.
     i386-sse2-O2) run_qemu "$1" i686-linux-gnu i686 qemu-i386 "-O2 -msse2 -mfpmath=sse" "" "" i386_differs ;;
     mingw-O2) run_mingw "$1" "-O2" ;;
+    # Fused multiply-adds without the four-lane forms, and with AVX-512 here
+    # the pair form of the 3x3 product.
+    mingw-O2-native) run_mingw "$1" "-O2 -march=native" ;;
     wasm-O2) run_wasm "$1" "-O2" ;;
     consumer-O3-native) run_consumer "$1" g++ "-O3 -march=native -ffp-contract=fast" ;;
     consumer-O3-native-lto) run_consumer "$1" g++ "-O3 -march=native -ffp-contract=fast -flto=auto" ;;
