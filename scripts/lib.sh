@@ -35,7 +35,7 @@ TEST_BUILD_OPTIONS=(-DVARNOLO_BUILD_DEMO=ON -DVARNOLO_BUILD_TESTS=ON -DVARNOLO_B
 # registered no test fails the test command. The sanitizer stage leaves out
 # what builds or runs something else (see its test preset).
 DEFAULT_TEST_GROUPS=(lib accuracy golden matrix flags benchmarks package e2e valgrind opengl lint
-                     startup readme)
+                     startup readme tsan)
 SANITIZE_TEST_GROUPS=(lib accuracy golden benchmarks e2e opengl startup)
 FUZZ_TEST_GROUPS=(fuzz)
 
