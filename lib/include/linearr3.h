@@ -26,6 +26,11 @@ class LinearMapR3;
 class RotationMapR3;
 class AffineMapR3;
 
+namespace linear_exact {
+// VectorR3::Normalize where NormSq() is not a normal number, compiled: rare.
+VectorR3& normalizeOutsideRange(VectorR3& v);
+} // namespace linear_exact
+
 // A point or direction of space: exactly the three doubles x, y, z, in that
 // order. Setters and compound operators return the vector, so calls chain.
 class VectorR3 {
@@ -126,8 +131,20 @@ public:
         return *this;
     }
 
-    // Divides by Norm() as operator/= does; the zero vector becomes NaNs.
-    VectorR3& Normalize() { return *this /= Norm(); }
+    // Divides by Norm() as operator/= does, where NormSq() is a normal
+    // number. A finite non-zero vector whose NormSq() underflows or
+    // overflows is first scaled by a power of two (exact) to its largest
+    // component in [1, 2), so that it too comes out of unit length; the zero
+    // vector becomes NaNs, and one with a NaN or infinite component is
+    // divided by Norm() as given.
+    VectorR3& Normalize()
+    {
+        const double normSq = NormSq();
+        if (normSq >= 0x1p-1022 && normSq <= 0x1.fffffffffffffp+1023) {
+            return *this /= std::sqrt(normSq);
+        }
+        return linear_exact::normalizeOutsideRange(*this);
+    }
 
     // Squared length, (x·x + y·y) + z·z.
     double NormSq() const
@@ -713,7 +730,10 @@ public:
     // below 1) gives true, π and the axis read from (R + I)/2, signed so that
     // its component of largest magnitude is positive (the first one on a
     // tie). When the antisymmetric part is exactly zero otherwise (the
-    // identity) it returns false with u = (0, 1, 0) and theta = 0.
+    // identity) it returns false with u = (0, 1, 0) and theta = 0. A NaN
+    // entry gives NaNs in u and theta, as in RotationAngle: true when it
+    // lies off the diagonal, false on it (the antisymmetric part is then
+    // still exactly zero).
     // Near a half-turn the axis loses accuracy; quaternion.h says how much, and
     // how Quaternion(R).AxisAndAngle keeps it.
     bool RotationAxisAndAngle(VectorR3& u, double& theta) const;
@@ -901,8 +921,10 @@ inline RotationMapR3 rotationOfUnitAxis(const UnitAxis& u, double sn, double cs)
 // For unit vectors: the rotation about their common perpendicular that turns
 // fromVec into toVec. Opposite vectors give the half-turn about the
 // perpendicular GetOrtho gives for toVec. Lengths are not checked: other
-// inputs give maps that are not rotations (two zero vectors stop the program
-// in the assertion of SetRotate).
+// inputs give maps that are not rotations. A zero toVec (with any fromVec,
+// two zero vectors included), a NaN or an infinite component stop the program
+// in the assertion of SetRotate (report number 795): the axis then comes
+// out with NaNs.
 // c = Cross(fromVec, toVec), n = c.Norm(), cs = fromVec ^ toVec. For
 // n > 1e-40, u = c times the reciprocal 1/n and the map is
 // RotationAxisCosSin(cs, n, u). Otherwise (a NaN n too) the compiled form

@@ -27,6 +27,11 @@ class Matrix4x4;
 class LinearMapR4;
 class RotationMapR4;
 
+namespace linear_exact {
+// VectorR4::Normalize where NormSq() is not a normal number, compiled: rare.
+VectorR4& normalizeOutsideRange(VectorR4& v);
+} // namespace linear_exact
+
 // The depth range a projection maps the near and far planes to, after the
 // division by w: near to the first value, far to the second.
 enum class ClipDepth {
@@ -98,8 +103,20 @@ public:
         w = product(w, r);
         return *this;
     }
-    // Divides by Norm() as operator/= does; the zero vector becomes four NaNs.
-    VectorR4& Normalize() { return *this /= Norm(); }
+    // Divides by Norm() as operator/= does, where NormSq() is a normal
+    // number. A finite non-zero vector whose NormSq() underflows or
+    // overflows is first scaled by a power of two (exact) to its largest
+    // component in [1, 2), so that it too comes out of unit length; the zero
+    // vector becomes four NaNs, and one with a NaN or infinite component is
+    // divided by Norm() as given.
+    VectorR4& Normalize()
+    {
+        const double normSq = NormSq();
+        if (normSq >= 0x1p-1022 && normSq <= 0x1.fffffffffffffp+1023) {
+            return *this /= std::sqrt(normSq);
+        }
+        return linear_exact::normalizeOutsideRange(*this);
+    }
 
     // Squared length, ((x·x + y·y) + z·z) + w·w.
     double NormSq() const

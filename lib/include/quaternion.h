@@ -196,7 +196,10 @@ public:
     double NormSq() const;
     double Norm() const;
     // Multiplies each component by 1/Norm(), computed once; returns the
-    // quaternion. The zero quaternion becomes four NaNs.
+    // quaternion. Where NormSq() is not a normal number, a finite non-zero
+    // quaternion is first scaled by a power of two (exact) to its largest
+    // component in [1, 2), so that it too comes out of unit length. The zero
+    // quaternion becomes four NaNs.
     Quaternion& Normalize();
 
     // (w, -x, -y, -z): the inverse rotation of a unit quaternion.

@@ -211,7 +211,11 @@ LINEAR_BATCH_INLINE void spreadEach(const Lanes8& r, Block3& s)
     s.c = __builtin_shufflevector(r, r, 5, 5, 6, 6, 6, 7, 7, 7);
 }
 
-#define LINEAR_NORMALIZE_BLOCKS(SQUARE_ROOTS)                                                      \
+// A block with a squared length that is not a normal number (zero,
+// subnormal, infinite or NaN) is normalised element by element by
+// VectorR3::Normalize, which scales such vectors first; the lanes give its
+// bits for the others.
+#define LINEAR_NORMALIZE_BLOCKS(SQUARE_ROOTS, ALL_NORMAL)                                          \
     std::size_t k = 0;                                                                             \
     for (; k + kBlock <= count; k += kBlock) {                                                     \
         Block3 v;                                                                                  \
@@ -220,6 +224,13 @@ LINEAR_BATCH_INLINE void spreadEach(const Lanes8& r, Block3& s)
         Lanes8 xx, yy, zz;                                                                         \
         gather(squares, xx, yy, zz);                                                               \
         const Lanes8 normSq = (xx + yy) + zz;                                                      \
+        if (!ALL_NORMAL(normSq)) {                                                                 \
+            for (std::size_t j = k; j < k + kBlock; ++j) {                                         \
+                VectorR3 w = in[j];                                                                \
+                out[j] = w.Normalize();                                                            \
+            }                                                                                      \
+            continue;                                                                              \
+        }                                                                                          \
         Lanes8 norm;                                                                               \
         SQUARE_ROOTS(normSq, norm);                                                                \
         Block3 r;                                                                                  \
@@ -254,6 +265,30 @@ LINEAR_BATCH_INLINE void spreadEach(const Lanes8& r, Block3& s)
                                          3, 4, 5, 6, 7);                                           \
     } while (false)
 
+// Whether every lane of v lies in [DBL_MIN, DBL_MAX] (a NaN does not).
+#define LINEAR_ALL_NORMAL_AVX512(v)                                                                \
+    ((_mm512_cmp_pd_mask(v, _mm512_set1_pd(0x1p-1022), _CMP_GE_OQ) &                               \
+      _mm512_cmp_pd_mask(v, _mm512_set1_pd(0x1.fffffffffffffp+1023), _CMP_LE_OQ)) == 0xFF)
+LINEAR_BATCH_INLINE __attribute__((target("avx2"))) int normalLanes4(__m256d v)
+{
+    return _mm256_movemask_pd(
+        _mm256_and_pd(_mm256_cmp_pd(v, _mm256_set1_pd(0x1p-1022), _CMP_GE_OQ),
+                      _mm256_cmp_pd(v, _mm256_set1_pd(0x1.fffffffffffffp+1023), _CMP_LE_OQ)));
+}
+#define LINEAR_ALL_NORMAL_AVX2(v)                                                                  \
+    ((normalLanes4(__builtin_shufflevector(v, v, 0, 1, 2, 3)) &                                    \
+      normalLanes4(__builtin_shufflevector(v, v, 4, 5, 6, 7))) == 0xF)
+LINEAR_BATCH_INLINE int normalLanes2(__m128d v)
+{
+    return _mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(v, _mm_set1_pd(0x1p-1022)),
+                                      _mm_cmple_pd(v, _mm_set1_pd(0x1.fffffffffffffp+1023))));
+}
+#define LINEAR_ALL_NORMAL_SSE2(v)                                                                  \
+    ((normalLanes2(__builtin_shufflevector(v, v, 0, 1)) &                                          \
+      normalLanes2(__builtin_shufflevector(v, v, 2, 3)) &                                          \
+      normalLanes2(__builtin_shufflevector(v, v, 4, 5)) &                                          \
+      normalLanes2(__builtin_shufflevector(v, v, 6, 7))) == 3)
+
 #define LINEAR_PIN_REGISTER(v) __asm__("" : "+v"(v))
 
 __attribute__((target("avx512f"))) void transform4Avx512(const LinearMapR4& A, const VectorR4* in,
@@ -276,29 +311,51 @@ void transform4Sse2(const LinearMapR4& A, const VectorR4* in, VectorR4* out, std
 __attribute__((target("avx512f"))) void normalizeAvx512(const VectorR3* in, VectorR3* out,
                                                         std::size_t count)
 {
-    LINEAR_NORMALIZE_BLOCKS(LINEAR_ROOTS_AVX512)
+    LINEAR_NORMALIZE_BLOCKS(LINEAR_ROOTS_AVX512, LINEAR_ALL_NORMAL_AVX512)
 }
 
 __attribute__((target("avx2"))) void normalizeAvx2(const VectorR3* in, VectorR3* out,
                                                    std::size_t count)
 {
-    LINEAR_NORMALIZE_BLOCKS(LINEAR_ROOTS_AVX2)
+    LINEAR_NORMALIZE_BLOCKS(LINEAR_ROOTS_AVX2, LINEAR_ALL_NORMAL_AVX2)
 }
 
 void normalizeSse2(const VectorR3* in, VectorR3* out, std::size_t count)
 {
-    LINEAR_NORMALIZE_BLOCKS(LINEAR_ROOTS_SSE2)
+    LINEAR_NORMALIZE_BLOCKS(LINEAR_ROOTS_SSE2, LINEAR_ALL_NORMAL_SSE2)
+}
+
+enum class VectorUnit { sse2, avx2, avx512 };
+
+// The widest vector unit the processor has, read once for every kernel:
+// the first call initialises it, under the guard of a function-local static,
+// so threads calling the batch forms at once neither race on the processor's
+// feature bits nor read them twice.
+VectorUnit widestUnit()
+{
+    static const VectorUnit unit = [] {
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx512f")) {
+            return VectorUnit::avx512;
+        }
+        if (__builtin_cpu_supports("avx2")) {
+            return VectorUnit::avx2;
+        }
+        return VectorUnit::sse2;
+    }();
+    return unit;
 }
 
 // The variant for the widest vector unit the processor has.
 template <class Kernel> Kernel widest(Kernel avx512, Kernel avx2, Kernel sse2)
 {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f")) {
+    switch (widestUnit()) {
+    case VectorUnit::avx512:
         return avx512;
-    }
-    if (__builtin_cpu_supports("avx2")) {
+    case VectorUnit::avx2:
         return avx2;
+    case VectorUnit::sse2:
+        break;
     }
     return sse2;
 }
@@ -322,6 +379,15 @@ void normalizeArray(const VectorR3* in, VectorR3* out, std::size_t count)
         (root)[lane] = std::sqrt((v)[lane]);                                                       \
     }
 
+LINEAR_BATCH_INLINE bool allNormal(const Lanes8& v)
+{
+    bool all = true;
+    for (std::size_t lane = 0; lane < kBlock; ++lane) {
+        all = all && v[lane] >= 0x1p-1022 && v[lane] <= 0x1.fffffffffffffp+1023;
+    }
+    return all;
+}
+
 void transformArray4(const LinearMapR4& A, const VectorR4* in, VectorR4* out, std::size_t count)
 {
     LINEAR_TRANSFORM4_BLOCKS(LINEAR_PIN_NONE)
@@ -329,7 +395,7 @@ void transformArray4(const LinearMapR4& A, const VectorR4* in, VectorR4* out, st
 
 void normalizeArray(const VectorR3* in, VectorR3* out, std::size_t count)
 {
-    LINEAR_NORMALIZE_BLOCKS(LINEAR_ROOTS_EACH)
+    LINEAR_NORMALIZE_BLOCKS(LINEAR_ROOTS_EACH, allNormal)
 }
 
 #endif

@@ -240,6 +240,14 @@ LINEAR_LANE_CLONES AffineMapR3 affineProduct(const AffineMapR3& A, const AffineM
 
 LINEAR_CONSTANT_INITIALIZED const VectorR3 VectorR3::Zero;
 
+VectorR3& linear_exact::normalizeOutsideRange(VectorR3& v)
+{
+    if (finiteNonZero(v)) {
+        v = scaledNearUnit(v);
+    }
+    return v /= v.Norm();
+}
+
 double VectorR3::MaxAbs() const
 {
     double m = x > 0.0 ? x : -x;
@@ -641,6 +649,11 @@ bool RotationMapR3::RotationAxisAndAngle(VectorR3& u, double& theta) const
             u = halfTurnAxis(*this);
             theta = Pi;
             return true;
+        }
+        if (std::isnan(tr)) {
+            u.Set(tr, tr, tr);
+            theta = tr;
+            return false;
         }
         u.SetUnitY();
         theta = 0.0;

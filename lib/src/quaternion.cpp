@@ -3,6 +3,7 @@
 #include "linear_libm.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace varnolo {
 
@@ -17,6 +18,25 @@ Quaternion& Quaternion::SetRotate(const VectorR3& u, double theta)
     return *this;
 }
 
+namespace {
+
+// q times the power of two that brings its largest component into [1, 2)
+// (exact), when q is finite and not zero; otherwise q as it is.
+void scaleNearUnit(Quaternion& q)
+{
+    double m = std::fabs(q.w);
+    for (const double c : {q.x, q.y, q.z}) {
+        m = std::fabs(c) > m ? std::fabs(c) : m;
+    }
+    if (m > 0.0 && m <= 0x1.fffffffffffffp+1023 && std::isfinite(q.w) && std::isfinite(q.x) &&
+        std::isfinite(q.y) && std::isfinite(q.z)) {
+        const int e = std::ilogb(m);
+        q.Set(std::ldexp(q.w, -e), std::ldexp(q.x, -e), std::ldexp(q.y, -e), std::ldexp(q.z, -e));
+    }
+}
+
+} // namespace
+
 double Quaternion::NormSq() const
 {
     return ((w * w + x * x) + y * y) + z * z;
@@ -29,6 +49,10 @@ double Quaternion::Norm() const
 
 Quaternion& Quaternion::Normalize()
 {
+    const double normSq = NormSq();
+    if (!(normSq >= 0x1p-1022 && normSq <= 0x1.fffffffffffffp+1023)) {
+        scaleNearUnit(*this);
+    }
     const double r = 1.0 / Norm();
     return Set(w * r, x * r, y * r, z * r);
 }

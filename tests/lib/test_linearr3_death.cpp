@@ -190,6 +190,15 @@ void rotateToMapInfinite()
 {
     RotateToMap(VectorR3(1e200, 0, 0), VectorR3(0, 1e200, 0));
 }
+// A zero toVec: GetOrtho of the zero vector is NaNs.
+void rotateToMapZeroTo()
+{
+    RotateToMap(VectorR3(1, 0, 0), VectorR3(0, 0, 0));
+}
+void rotateToMapInfinity()
+{
+    RotateToMap(VectorR3(0, std::numeric_limits<double>::infinity(), 0), VectorR3(1, 0, 0));
+}
 void anyLengthInfinite()
 {
     RotateToMapAnyLength(VectorR3(1, 0, 0),
@@ -254,6 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
         DeathCase{"rotateToMapTwoZeros", rotateToMapTwoZeros, 795, kAxis},
         DeathCase{"rotateToMapNaN", rotateToMapNaN, 795, kAxis},
         DeathCase{"rotateToMapInfinite", rotateToMapInfinite, 795, kAxis},
+        DeathCase{"rotateToMapZeroTo", rotateToMapZeroTo, 795, kAxis},
+        DeathCase{"rotateToMapInfinity", rotateToMapInfinity, 795, kAxis},
         DeathCase{"anyLengthNaN", anyLengthNaN, 795, kAxis},
         DeathCase{"anyLengthInfinite", anyLengthInfinite, 795, kAxis},
         DeathCase{"affineAngleLongAxis", affineAngleLongAxis, 937, kAxis},

@@ -1,5 +1,6 @@
 #include "linearr3.h"
 #include "linearr3_test_support.h"
+#include "quaternion.h"
 
 #include <gtest/gtest.h>
 
@@ -342,15 +343,17 @@ TEST(RotationMapR3ReadBack, RandomRotationsRoundTrip)
 TEST(RotationMapR3ReadBack, NaNEntries)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    // A NaN on the diagonal: the antisymmetric part is still exactly zero,
-    // and a NaN trace is not below zero.
+    // A NaN on the diagonal: the antisymmetric part is still exactly zero, so
+    // no axis is read (false), but the axis and the angle are NaNs as the
+    // angle of RotationAngle and Quaternion(R) are, not the identity's.
     const RotationMapR3 diagonal = rotationFromRows(nan, 0, 0, 0, 1, 0, 0, 0, 1);
     EXPECT_TRUE(std::isnan(diagonal.RotationAngle()));
     VectorR3 u(9, 9, 9);
     double theta = 9;
     EXPECT_FALSE(diagonal.RotationAxisAndAngle(u, theta));
-    expectVector(u, 0, 1, 0);
-    EXPECT_BITS(theta, 0.0);
+    EXPECT_TRUE(std::isnan(u.x) && std::isnan(u.y) && std::isnan(u.z));
+    EXPECT_TRUE(std::isnan(theta));
+    EXPECT_TRUE(std::isnan(Quaternion(diagonal).w));
 
     const RotationMapR3 offDiagonal = rotationFromRows(1, nan, 0, 0, 1, 0, 0, 0, 1);
     EXPECT_TRUE(offDiagonal.RotationAxisAndAngle(u, theta));

@@ -6,6 +6,7 @@
 #include "cases.h"
 
 #include "inputs.h"
+#include "linear_batch.h"
 
 #include <cmath>
 #include <functional>
@@ -92,9 +93,63 @@ void addRotateToCases(Record& out)
     }
 }
 
+// Exponents where squared lengths of ordinary vectors underflow to
+// subnormals or zero or overflow, and the ends of the doubles.
+const int kNormalizeExponents[] = {-1074, -1060, -1000, -540, -520, -511, -510, 0,
+                                   509,   510,   511,   512,  520,  600,  1000, 1020};
+const int kNormalizeCount = sizeof kNormalizeExponents / sizeof kNormalizeExponents[0];
+
+void addNormalizeCases(Record& out)
+{
+    forCases("Normalize extreme lengths", 2 * kNormalizeCount, [&](Inputs& in, int i) {
+        const VectorR3 v = scaled(ordinaryVector(in), kNormalizeExponents[i % kNormalizeCount]);
+        VectorR3 u = v;
+        u.Normalize();
+        out.line("VectorR3::Normalize(scaled)", i, fields(v), fields(u));
+    });
+    forCases("VectorR4 Normalize extreme lengths", 2 * kNormalizeCount, [&](Inputs& in, int i) {
+        const int e = kNormalizeExponents[i % kNormalizeCount];
+        const double x = std::ldexp(in.ordinary(), e);
+        const double y = std::ldexp(in.ordinary(), e);
+        const double z = std::ldexp(in.ordinary(), e);
+        const double w = std::ldexp(in.ordinary(), e);
+        const VectorR4 v(x, y, z, w);
+        VectorR4 u = v;
+        u.Normalize();
+        out.line("VectorR4::Normalize(scaled)", i, fields(v), fields(u));
+    });
+    forCases("Quaternion Normalize extreme lengths", 2 * kNormalizeCount, [&](Inputs& in, int i) {
+        const int e = kNormalizeExponents[i % kNormalizeCount];
+        const double w = std::ldexp(in.ordinary(), e);
+        const double x = std::ldexp(in.ordinary(), e);
+        const double y = std::ldexp(in.ordinary(), e);
+        const double z = std::ldexp(in.ordinary(), e);
+        const Quaternion q(w, x, y, z);
+        Quaternion u = q;
+        u.Normalize();
+        out.line("Quaternion::Normalize(scaled)", i, fields(q), fields(u));
+    });
+    // Arrays of ordinary vectors with one or two at extreme lengths, in
+    // every position of an eight-element block and of the remainder.
+    forCases("NormalizeArray extreme lengths", 19, [&](Inputs& in, int i) {
+        VectorR3 v[19];
+        for (VectorR3& w : v) {
+            w = ordinaryVector(in);
+        }
+        v[i] = scaled(v[i], kNormalizeExponents[in.below(kNormalizeCount)]);
+        v[(i + 7) % 19] = scaled(v[(i + 7) % 19], kNormalizeExponents[in.below(kNormalizeCount)]);
+        VectorR3 u[19];
+        NormalizeArray(v, u, 19);
+        for (int k = 0; k < 19; ++k) {
+            out.line("NormalizeArray(scaled)", 19 * i + k, fields(v[k]), fields(u[k]));
+        }
+    });
+}
+
 } // namespace
 
 void addExtremeLengthCases(Record& out)
 {
     addRotateToCases(out);
+    addNormalizeCases(out);
 }
