@@ -75,6 +75,7 @@ int main()
     std::atomic<bool> go(false);
     bool ok[kThreads] = {};
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t, &go, &ok] { ok[t] = runThread(t, go); });
     }
