@@ -26,11 +26,6 @@ class LinearMapR3;
 class RotationMapR3;
 class AffineMapR3;
 
-namespace linear_exact {
-// VectorR3::Normalize where NormSq() is not a normal number, compiled: rare.
-VectorR3& normalizeOutsideRange(VectorR3& v);
-} // namespace linear_exact
-
 // A point or direction of space: exactly the three doubles x, y, z, in that
 // order. Setters and compound operators return the vector, so calls chain.
 class VectorR3 {
@@ -132,18 +127,25 @@ public:
     }
 
     // Divides by Norm() as operator/= does, where NormSq() is a normal
-    // number. A finite non-zero vector whose NormSq() underflows or
-    // overflows is first scaled by a power of two (exact) to its largest
-    // component in [1, 2), so that it too comes out of unit length; the zero
-    // vector becomes NaNs, and one with a NaN or infinite component is
-    // divided by Norm() as given.
+    // number. Otherwise the vector is first multiplied by 2^-600 (NormSq()
+    // above the largest double) or 2^600 (below the smallest normal one, or
+    // a NaN), exactly, and its NormSq() taken again: a finite non-zero vector
+    // then comes out of unit length, with the bits of the same direction at
+    // ordinary length where its components are of like magnitude. The zero vector
+    // becomes NaNs; a NaN or infinite component gives what dividing by
+    // Norm() gives.
     VectorR3& Normalize()
     {
-        const double normSq = NormSq();
-        if (normSq >= 0x1p-1022 && normSq <= 0x1.fffffffffffffp+1023) {
-            return *this /= std::sqrt(normSq);
+        using linear_exact::product;
+        double normSq = NormSq();
+        if (!(normSq >= 0x1p-1022 && normSq <= 0x1.fffffffffffffp+1023)) {
+            const double s = normSq > 1.0 ? 0x1p-600 : 0x1p600;
+            x = product(x, s);
+            y = product(y, s);
+            z = product(z, s);
+            normSq = NormSq();
         }
-        return linear_exact::normalizeOutsideRange(*this);
+        return *this /= std::sqrt(normSq);
     }
 
     // Squared length, (x·x + y·y) + z·z.

@@ -27,11 +27,6 @@ class Matrix4x4;
 class LinearMapR4;
 class RotationMapR4;
 
-namespace linear_exact {
-// VectorR4::Normalize where NormSq() is not a normal number, compiled: rare.
-VectorR4& normalizeOutsideRange(VectorR4& v);
-} // namespace linear_exact
-
 // The depth range a projection maps the near and far planes to, after the
 // division by w: near to the first value, far to the second.
 enum class ClipDepth {
@@ -104,18 +99,26 @@ public:
         return *this;
     }
     // Divides by Norm() as operator/= does, where NormSq() is a normal
-    // number. A finite non-zero vector whose NormSq() underflows or
-    // overflows is first scaled by a power of two (exact) to its largest
-    // component in [1, 2), so that it too comes out of unit length; the zero
-    // vector becomes four NaNs, and one with a NaN or infinite component is
-    // divided by Norm() as given.
+    // number. Otherwise the vector is first multiplied by 2^-600 (NormSq()
+    // above the largest double) or 2^600 (below the smallest normal one, or
+    // a NaN), exactly, and its NormSq() taken again: a finite non-zero vector
+    // then comes out of unit length, with the bits of the same direction at
+    // ordinary length where its components are of like magnitude. The zero vector
+    // becomes four NaNs; a NaN or infinite component gives what dividing by
+    // Norm() gives.
     VectorR4& Normalize()
     {
-        const double normSq = NormSq();
-        if (normSq >= 0x1p-1022 && normSq <= 0x1.fffffffffffffp+1023) {
-            return *this /= std::sqrt(normSq);
+        using linear_exact::product;
+        double normSq = NormSq();
+        if (!(normSq >= 0x1p-1022 && normSq <= 0x1.fffffffffffffp+1023)) {
+            const double s = normSq > 1.0 ? 0x1p-600 : 0x1p600;
+            x = product(x, s);
+            y = product(y, s);
+            z = product(z, s);
+            w = product(w, s);
+            normSq = NormSq();
         }
-        return linear_exact::normalizeOutsideRange(*this);
+        return *this /= std::sqrt(normSq);
     }
 
     // Squared length, ((x·x + y·y) + z·z) + w·w.

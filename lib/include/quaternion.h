@@ -196,9 +196,9 @@ public:
     double NormSq() const;
     double Norm() const;
     // Multiplies each component by 1/Norm(), computed once; returns the
-    // quaternion. Where NormSq() is not a normal number, a finite non-zero
-    // quaternion is first scaled by a power of two (exact) to its largest
-    // component in [1, 2), so that it too comes out of unit length. The zero
+    // quaternion. Where NormSq() is not a normal number, the quaternion is
+    // first multiplied by 2^-600 or 2^600 as VectorR3::Normalize does, so
+    // that a finite non-zero one too comes out of unit length. The zero
     // quaternion becomes four NaNs.
     Quaternion& Normalize();
 

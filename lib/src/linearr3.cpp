@@ -240,14 +240,6 @@ LINEAR_LANE_CLONES AffineMapR3 affineProduct(const AffineMapR3& A, const AffineM
 
 LINEAR_CONSTANT_INITIALIZED const VectorR3 VectorR3::Zero;
 
-VectorR3& linear_exact::normalizeOutsideRange(VectorR3& v)
-{
-    if (finiteNonZero(v)) {
-        v = scaledNearUnit(v);
-    }
-    return v /= v.Norm();
-}
-
 double VectorR3::MaxAbs() const
 {
     double m = x > 0.0 ? x : -x;

@@ -13,29 +13,11 @@
 
 #include <cmath>
 #include <cstring>
-#include <initializer_list>
 #include <ostream>
 
 namespace varnolo {
 
 LINEAR_CONSTANT_INITIALIZED const VectorR4 VectorR4::Zero;
-
-// A finite non-zero vector times the power of two that brings its largest
-// component into [1, 2) (exact); its squared length is then in [1, 16).
-// Other vectors are divided by their length as given.
-VectorR4& linear_exact::normalizeOutsideRange(VectorR4& v)
-{
-    double m = std::fabs(v.x);
-    for (const double c : {v.y, v.z, v.w}) {
-        m = std::fabs(c) > m ? std::fabs(c) : m;
-    }
-    if (m > 0.0 && m <= 0x1.fffffffffffffp+1023 && std::isfinite(v.x) && std::isfinite(v.y) &&
-        std::isfinite(v.z) && std::isfinite(v.w)) {
-        const int e = std::ilogb(m);
-        v.Set(std::ldexp(v.x, -e), std::ldexp(v.y, -e), std::ldexp(v.z, -e), std::ldexp(v.w, -e));
-    }
-    return v /= v.Norm();
-}
 
 VectorR4& VectorR4::RotateUnitInDirection(const VectorR4& dir)
 {

@@ -3,7 +3,6 @@
 #include "linear_libm.h"
 
 #include <cmath>
-#include <initializer_list>
 
 namespace varnolo {
 
@@ -17,25 +16,6 @@ Quaternion& Quaternion::SetRotate(const VectorR3& u, double theta)
     z = s * u.z;
     return *this;
 }
-
-namespace {
-
-// q times the power of two that brings its largest component into [1, 2)
-// (exact), when q is finite and not zero; otherwise q as it is.
-void scaleNearUnit(Quaternion& q)
-{
-    double m = std::fabs(q.w);
-    for (const double c : {q.x, q.y, q.z}) {
-        m = std::fabs(c) > m ? std::fabs(c) : m;
-    }
-    if (m > 0.0 && m <= 0x1.fffffffffffffp+1023 && std::isfinite(q.w) && std::isfinite(q.x) &&
-        std::isfinite(q.y) && std::isfinite(q.z)) {
-        const int e = std::ilogb(m);
-        q.Set(std::ldexp(q.w, -e), std::ldexp(q.x, -e), std::ldexp(q.y, -e), std::ldexp(q.z, -e));
-    }
-}
-
-} // namespace
 
 double Quaternion::NormSq() const
 {
@@ -51,7 +31,9 @@ Quaternion& Quaternion::Normalize()
 {
     const double normSq = NormSq();
     if (!(normSq >= 0x1p-1022 && normSq <= 0x1.fffffffffffffp+1023)) {
-        scaleNearUnit(*this);
+        // Exactly, as VectorR3::Normalize does.
+        const double s = normSq > 1.0 ? 0x1p-600 : 0x1p600;
+        Set(w * s, x * s, y * s, z * s);
     }
     const double r = 1.0 / Norm();
     return Set(w * r, x * r, y * r, z * r);
