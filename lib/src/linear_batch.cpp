@@ -211,6 +211,16 @@ LINEAR_BATCH_INLINE void spreadEach(const Lanes8& r, Block3& s)
     s.c = __builtin_shufflevector(r, r, 5, 5, 6, 6, 6, 7, 7, 7);
 }
 
+// Out of the kernels' loops, so that the rare path takes no registers there.
+__attribute__((noinline, cold)) void normalizeEach(const VectorR3* in, VectorR3* out,
+                                                   std::size_t count)
+{
+    for (std::size_t j = 0; j < count; ++j) {
+        VectorR3 w = in[j];
+        out[j] = w.Normalize();
+    }
+}
+
 // A block with a squared length that is not a normal number (zero,
 // subnormal, infinite or NaN) is normalised element by element by
 // VectorR3::Normalize, which scales such vectors first; the lanes give its
@@ -225,10 +235,7 @@ LINEAR_BATCH_INLINE void spreadEach(const Lanes8& r, Block3& s)
         gather(squares, xx, yy, zz);                                                               \
         const Lanes8 normSq = (xx + yy) + zz;                                                      \
         if (!ALL_NORMAL(normSq)) {                                                                 \
-            for (std::size_t j = k; j < k + kBlock; ++j) {                                         \
-                VectorR3 w = in[j];                                                                \
-                out[j] = w.Normalize();                                                            \
-            }                                                                                      \
+            normalizeEach(in + k, out + k, kBlock);                                                \
             continue;                                                                              \
         }                                                                                          \
         Lanes8 norm;                                                                               \
