@@ -23,6 +23,17 @@ bool unitAxis(const VectorR3& u)
     return std::fabs(u.NormSq() - 1.0) < 2.0e-6;
 }
 
+bool hasNaN(const Matrix3x3& M)
+{
+    const double* e = &M.m11;
+    for (int k = 0; k < 9; ++k) {
+        if (std::isnan(e[k])) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The linear part of A, by entry name.
 RotationMapR3 linearPart(const AffineMapR3& A)
 {
@@ -153,9 +164,9 @@ RotationMapR3 rotationInput(FuzzInput& in, unsigned flags)
 
 // RotationAngle and RotationAxisAndAngle form the same trace and length, so
 // a found axis comes with RotationAngle's bits, and no axis with u = (0, 1,
-// 0) and theta = 0. GetScrewMotion forms them once more on the linear part
-// of an affine map: the same direction, angle and answer. Every output is
-// written whatever it held.
+// 0) and theta = 0, or NaNs where an entry is a NaN. GetScrewMotion forms
+// them once more on the linear part of an affine map: the same direction,
+// angle and answer. Every output is written whatever it held.
 void readBack(FuzzInput& in, unsigned flags)
 {
     const RotationMapR3 R = rotationInput(in, flags);
@@ -164,6 +175,9 @@ void readBack(FuzzInput& in, unsigned flags)
     const bool found = R.RotationAxisAndAngle(u, theta);
     if (found) {
         requireSameValues(theta, R.RotationAngle(), "RotationAxisAndAngle against RotationAngle");
+    } else if (hasNaN(R)) {
+        require(std::isnan(u.x) && std::isnan(u.y) && std::isnan(u.z) && std::isnan(theta),
+                "RotationAxisAndAngle of a NaN entry without an axis: NaNs");
     } else {
         requireSameBits(u, VectorR3(0.0, 1.0, 0.0), "RotationAxisAndAngle without an axis: u");
         requireSameBits(theta, 0.0, "RotationAxisAndAngle without an axis: theta");

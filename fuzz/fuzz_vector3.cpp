@@ -32,7 +32,16 @@ void operatorForms(FuzzInput& in, unsigned /*flags*/)
     requireSameValues(u.NormSq(), u ^ copy, "NormSq against u ^ u");
     requireSameValues(u.Norm(), std::sqrt(u.NormSq()), "Norm against sqrt(NormSq)");
     w = u;
-    requireSameValues(w.Normalize(), u / u.Norm(), "Normalize against u / Norm");
+    // Where NormSq() is not a normal number, a finite non-zero vector is
+    // rescaled first and comes out of unit length; everything else divides
+    // by Norm().
+    const bool finiteNonZero = (std::isfinite(u.x) && std::isfinite(u.y) && std::isfinite(u.z)) &&
+                               (u.x != 0.0 || u.y != 0.0 || u.z != 0.0);
+    if (finiteNonZero && !std::isnormal(u.NormSq())) {
+        require(std::fabs(w.Normalize().Norm() - 1.0) <= 0x1p-50, "Normalize of an extreme length");
+    } else {
+        requireSameValues(w.Normalize(), u / u.Norm(), "Normalize against u / Norm");
+    }
 
     // u *= u reads its own components as each line rewrites them: x first,
     // then y from the new x, then z from the new x and y. So each component
