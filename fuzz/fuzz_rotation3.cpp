@@ -10,7 +10,6 @@
 #include "fuzz_input.h"
 #include "linearr3.h"
 
-#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -287,14 +286,6 @@ void rotateToMapOutOfRange(const VectorR3& from, const VectorR3& to)
     const VectorR3 zero;
     const VectorR3 f = rescaled(from);
     const VectorR3 t = rescaled(to);
-    // The library normalises the copies' cross product as it is; where its
-    // squared length is subnormal that loses digits, and SetRotate's check
-    // fails (report 795) for a finite pair, against the header. Reported, not
-    // mended yet: such pairs are left out until it is.
-    const double crossSq = Cross(f, t).NormSq();
-    if (from != zero && to != zero && crossSq > 0.0 && crossSq < DBL_MIN) {
-        return;
-    }
     const RotationMapR3 R = RotateToMapAnyLength(from, to);
     if (from == zero || to == zero) {
         require(R.m11 == 1.0 && R.m22 == 1.0 && R.m33 == 1.0 && R.m12 == 0.0 && R.m13 == 0.0 &&

@@ -177,14 +177,29 @@ RotationMapR3 rotateToScaled(const VectorR3& fromVec, const VectorR3& toVec)
     const VectorR3 to = scaledNearUnit(toVec);
     VectorR3 crossVec = from;
     crossVec *= to;
-    const double n = crossVec.Norm();
     const double d = std::sqrt(from.NormSq() * to.NormSq());
     const double threshold = std::fmin(std::ldexp(1.0e-40, -k), 0x1p-54 * d);
+    const double r = 1.0 / d;
+    const double crossSq = crossVec.NormSq();
+    if (crossSq > 0.0 && crossSq < DBL_MIN) {
+        // Copies of nearly parallel or opposite vectors: the cross product's
+        // square is subnormal, so Norm() would keep few digits and the axis
+        // would not be of unit length. Its length is taken on a copy scaled
+        // by 2^600, exactly, and the axis is that copy normalised.
+        VectorR3 axis = 0x1p600 * crossVec;
+        const double m = axis.Norm();
+        const double n = std::ldexp(m, -600);
+        if (n < threshold) {
+            return parallelTurn(from, to);
+        }
+        axis /= m;
+        return RotationAxisCosSin((from ^ to) * r, n * r, axis);
+    }
+    const double n = std::sqrt(crossSq);
     if (n == 0.0 || n < threshold) {
         return parallelTurn(from, to);
     }
     crossVec /= n;
-    const double r = 1.0 / d;
     return RotationAxisCosSin((from ^ to) * r, n * r, crossVec);
 }
 

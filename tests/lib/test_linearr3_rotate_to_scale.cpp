@@ -182,3 +182,32 @@ TEST(AnyLengthScale, LongVectors)
     const RotationMapR3 mixed = anyLength(1e-300 * from, 1e300 * to);
     EXPECT_LT(r3test::maxEntryDifference(mixed, RotateToMapAnyLength(from, to)), 1e-15);
 }
+
+// Huge or tiny vectors whose copies scaled near unit length are nearly
+// opposite or nearly parallel, with an angle to spare above the parallel
+// threshold: the copies' cross product has a subnormal square. The axis is
+// still of unit length (no assertion), and the map turns from onto to.
+TEST(AnyLengthScale, CrossProductWithSubnormalSquare)
+{
+    const VectorR3 huge(0x1.8p+513, -0x1.ebed91600003fp-20, -0x1.ed91600003fbep-20);
+    const struct {
+        VectorR3 from, to;
+        double m11; // the image of (1, 0, 0) along x: the directions are nearly x or -x
+    } cases[] = {
+        {huge, VectorR3(-0x1.eed03bebebebep-20, 0x0.000000000bfbep-1022, 0.0), -1.0},
+        {huge, VectorR3(0x1.eed03bebebebep-20, 0x0.000000000bfbep-1022, 0.0), 1.0},
+        {VectorR3(0x1p-600, 0x1p-1070, 0.0), VectorR3(0x1p-600, 0.0, 0x1p-1070), 1.0},
+    };
+    for (const auto& c : cases) {
+        const RotationMapR3 r = anyLength(c.from, c.to);
+        const VectorR3 x = r * VectorR3(1, 0, 0);
+        EXPECT_NEAR(x.x, c.m11, 1e-15) << c.from << ", " << c.to;
+        EXPECT_NEAR(x.y, 0.0, 1e-15);
+        EXPECT_NEAR(x.z, 0.0, 1e-15);
+        const VectorR3 columns[] = {VectorR3(r.m11, r.m21, r.m31), VectorR3(r.m12, r.m22, r.m32),
+                                    VectorR3(r.m13, r.m23, r.m33)};
+        for (const VectorR3& column : columns) {
+            EXPECT_NEAR(column.Norm(), 1.0, 1e-15);
+        }
+    }
+}
