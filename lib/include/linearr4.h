@@ -391,6 +391,65 @@ public:
     // parallel to the view direction, gives NaN entries.
     LinearMapR4& SetLookAt(const VectorR3& eye, const VectorR3& center, const VectorR3& up);
 
+    // The orthographic projection of glOrtho and glm::ortho with a depth
+    // range. Unlike the six-argument SetOrthographic above, zNear and zFar
+    // are distances in front of an eye looking down -z, as in SetPerspective:
+    // the plane z = -zNear goes to the first value of depth, z = -zFar to the
+    // second. With sx = 1/(right - left), sy = 1/(top - bottom) and
+    // sz = 1/(zFar - zNear): m11 = 2·sx, m22 = 2·sy, m14 = -((right + left)·sx),
+    // m24 = -((top + bottom)·sy), m44 = 1 and the other entries 0 but
+    //   MinusOneToOne: m33 = -2·sz, m34 = -((zFar + zNear)·sz);
+    //   ZeroToOne:     m33 = -sz,   m34 = -(zNear·sz);
+    //   OneToZero:     m33 = sz,    m34 = zFar·sz.
+    // Overwrites all sixteen entries; returns the map. Equal bounds give
+    // infinite or NaN entries.
+    LinearMapR4& SetOrthographic(double left, double right, double bottom, double top,
+                                 double zNear, double zFar, ClipDepth depth);
+
+    // SetPerspective with the far plane at infinity: the limits of its depth
+    // entries as zFar grows without bound, the rest as SetPerspective
+    // computes it (t = tan(fovy·0.5), m11 = 1/(aspect·t), m22 = 1/t, m43 = -1):
+    //   MinusOneToOne: m33 = -1, m34 = -2·zNear; clip z/w is -1 at the near
+    //                  plane and tends to 1 at infinity;
+    //   ZeroToOne:     m33 = -1, m34 = -zNear; z/w is 0 at the near plane and
+    //                  tends to 1;
+    //   OneToZero:     m33 = 0,  m34 = zNear; z/w is 1 at the near plane and
+    //                  tends to 0 (reversed depth, the most even precision
+    //                  over distance with a floating-point depth buffer).
+    // Overwrites all sixteen entries; returns the map. Its MinusOneToOne map
+    // is glm::infinitePerspective's. fovy = 0 or aspect = 0 gives infinite
+    // entries.
+    LinearMapR4& SetPerspectiveInfinite(double fovy, double aspect, double zNear,
+                                        ClipDepth depth = ClipDepth::MinusOneToOne);
+
+    // Left-handed forms, as GLM's ...LH functions: the eye looks down +z, so
+    // zNear and zFar (and the near face of SetFrustumLH) lie at z = +zNear and
+    // z = +zFar and clip w = +z. Each is the map of its right-handed form
+    // above with column 3 negated, the map that form gives a point
+    // (x, y, -z): m13, m23, m33 and m43 change sign exactly, but a zero entry
+    // stays as the right-handed form has it (so no -0 appears where GLM has
+    // 0); every other entry and every rounding is the right-handed form's. (GLM's frustumLH keeps the
+    // right-handed m13 and m23, (right + left)/(right - left) and
+    // (top + bottom)/(top - bottom), which mirrors an off-centre near face;
+    // SetFrustumLH negates them, so the face spans left..right.)
+    LinearMapR4& SetPerspectiveLH(double fovy, double aspect, double zNear, double zFar,
+                                  ClipDepth depth = ClipDepth::MinusOneToOne);
+    LinearMapR4& SetPerspectiveInfiniteLH(double fovy, double aspect, double zNear,
+                                          ClipDepth depth = ClipDepth::MinusOneToOne);
+    LinearMapR4& SetFrustumLH(double left, double right, double bottom, double top,
+                              double zNear, double zFar,
+                              ClipDepth depth = ClipDepth::MinusOneToOne);
+    LinearMapR4& SetOrthographicLH(double left, double right, double bottom, double top,
+                                   double zNear, double zFar,
+                                   ClipDepth depth = ClipDepth::MinusOneToOne);
+    // The left-handed view map, glm::lookAtLH: the eye goes to the origin,
+    // the view direction to +z, up into the y-z plane. f = center - eye,
+    // normalised; s = up × f, normalised; u = f × s (not normalised); rows 1
+    // to 3 of the linear part are s, u and f, m14 = -(s·eye), m24 = -(u·eye),
+    // m34 = -(f·eye), row 4 (0, 0, 0, 1). eye = center, or up parallel to the
+    // view direction, gives NaN entries.
+    LinearMapR4& SetLookAtLH(const VectorR3& eye, const VectorR3& center, const VectorR3& up);
+
     // Every entry times s; returns the map.
     LinearMapR4& operator*=(double s);
     // The map becomes this·B (B applied first). Returns nothing, unlike the

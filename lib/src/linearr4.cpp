@@ -168,6 +168,127 @@ LinearMapR4& LinearMapR4::SetFrustum(double left, double right, double bottom, d
     return *this;
 }
 
+LinearMapR4& LinearMapR4::SetOrthographic(double left, double right, double bottom, double top,
+                                          double zNear, double zFar, ClipDepth depth)
+{
+    const double sx = 1.0 / (right - left);
+    const double sy = 1.0 / (top - bottom);
+    const double sz = 1.0 / (zFar - zNear);
+    double m33Value, m34Value;
+    switch (depth) {
+    case ClipDepth::ZeroToOne:
+        m33Value = -sz;
+        m34Value = -(zNear * sz);
+        break;
+    case ClipDepth::OneToZero:
+        m33Value = sz;
+        m34Value = zFar * sz;
+        break;
+    case ClipDepth::MinusOneToOne:
+    default:
+        m33Value = -2.0 * sz;
+        m34Value = -((zFar + zNear) * sz);
+        break;
+    }
+    // clang-format off
+    m11 = 2.0 * sx; m12 = 0.0;      m13 = 0.0;      m14 = -((right + left) * sx);
+    m21 = 0.0;      m22 = 2.0 * sy; m23 = 0.0;      m24 = -((top + bottom) * sy);
+    m31 = 0.0;      m32 = 0.0;      m33 = m33Value; m34 = m34Value;
+    m41 = 0.0;      m42 = 0.0;      m43 = 0.0;      m44 = 1.0;
+    // clang-format on
+    return *this;
+}
+
+LinearMapR4& LinearMapR4::SetPerspectiveInfinite(double fovy, double aspect, double zNear,
+                                                 ClipDepth depth)
+{
+    const double t = linear_libm::tan(fovy * 0.5);
+    // clang-format off
+    m11 = 1.0 / (aspect * t); m12 = 0.0;     m13 = 0.0; m14 = 0.0;
+    m21 = 0.0;                m22 = 1.0 / t; m23 = 0.0; m24 = 0.0;
+    // clang-format on
+    switch (depth) {
+    case ClipDepth::ZeroToOne:
+        m33 = -1.0;
+        m34 = -zNear;
+        break;
+    case ClipDepth::OneToZero:
+        m33 = 0.0;
+        m34 = zNear;
+        break;
+    case ClipDepth::MinusOneToOne:
+    default:
+        m33 = -1.0;
+        m34 = -2.0 * zNear;
+        break;
+    }
+    m31 = m32 = 0.0;
+    m41 = m42 = 0.0;
+    m43 = -1.0;
+    m44 = 0.0;
+    return *this;
+}
+
+namespace {
+
+// A right-handed projection made left-handed: column 3 negated, zeros kept.
+LinearMapR4& negateColumn3(LinearMapR4& m)
+{
+    double* const column3[] = {&m.m13, &m.m23, &m.m33, &m.m43};
+    for (double* e : column3) {
+        if (*e != 0.0) {
+            *e = -*e;
+        }
+    }
+    return m;
+}
+
+} // namespace
+
+LinearMapR4& LinearMapR4::SetPerspectiveLH(double fovy, double aspect, double zNear, double zFar,
+                                           ClipDepth depth)
+{
+    return negateColumn3(SetPerspective(fovy, aspect, zNear, zFar, depth));
+}
+
+LinearMapR4& LinearMapR4::SetPerspectiveInfiniteLH(double fovy, double aspect, double zNear,
+                                                   ClipDepth depth)
+{
+    return negateColumn3(SetPerspectiveInfinite(fovy, aspect, zNear, depth));
+}
+
+LinearMapR4& LinearMapR4::SetFrustumLH(double left, double right, double bottom, double top,
+                                       double zNear, double zFar, ClipDepth depth)
+{
+    return negateColumn3(SetFrustum(left, right, bottom, top, zNear, zFar, depth));
+}
+
+LinearMapR4& LinearMapR4::SetOrthographicLH(double left, double right, double bottom, double top,
+                                            double zNear, double zFar, ClipDepth depth)
+{
+    return negateColumn3(SetOrthographic(left, right, bottom, top, zNear, zFar, depth));
+}
+
+LinearMapR4& LinearMapR4::SetLookAtLH(const VectorR3& eye, const VectorR3& center,
+                                      const VectorR3& up)
+{
+    VectorR3 f = center;
+    f -= eye;
+    f.Normalize();
+    VectorR3 s = up;
+    s *= f;
+    s.Normalize();
+    VectorR3 u = f;
+    u *= s;
+    // clang-format off
+    m11 = s.x; m12 = s.y; m13 = s.z; m14 = -(s ^ eye);
+    m21 = u.x; m22 = u.y; m23 = u.z; m24 = -(u ^ eye);
+    m31 = f.x; m32 = f.y; m33 = f.z; m34 = -(f ^ eye);
+    m41 = 0.0; m42 = 0.0; m43 = 0.0; m44 = 1.0;
+    // clang-format on
+    return *this;
+}
+
 void Matrix4x4::Transpose()
 {
     double t;

@@ -15,6 +15,9 @@ void addComposedCases(Record& out);
 void addExtremeLengthCases(Record& out);
 // The transform builders, compositions in place and mixed products of maps.
 void addTransformCases(Record& out);
+// Rays, planes and frustums; then the projection builders, Project and Unproject.
+void addGeometryCases(Record& out);
+void addCameraCases(Record& out);
 
 // The values the library's documentation gives to the last digit, as lines.
 void addDocumentedCases(Record& out);

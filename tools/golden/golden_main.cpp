@@ -43,6 +43,8 @@ Record allLines()
     addComposedCases(r);
     addExtremeLengthCases(r);
     addTransformCases(r);
+    addGeometryCases(r);
+    addCameraCases(r);
     addDocumentedCases(r);
     return r;
 }

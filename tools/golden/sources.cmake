@@ -10,6 +10,8 @@ set(VARNOLO_GOLDEN_SHARED_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/cases_quaternion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cases_extreme_lengths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cases_maps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cases_geometry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cases_projection.cpp
 )
 # These depend on the library's elementary functions (elementary.cpp) or on
 # the constants of math_constants.h, which its users compute with them.
