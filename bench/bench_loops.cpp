@@ -10,16 +10,20 @@
 #include "bench_random.h"
 #include "linear_batch.h"
 #include "linear_homogeneous.h"
+#include "linear_geometry.h"
+#include "linear_projection.h"
 #include "linearr3.h"
 #include "linearr4.h"
 #include "quaternion.h"
 
 #define GLM_ENABLE_EXPERIMENTAL
+#include <glm/ext/matrix_projection.hpp>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/gtx/intersect.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 // g++ 12 at -march=native warns from inside its own AVX-512 header, where
@@ -1145,6 +1149,211 @@ void registerTransformRows(VarnoloData& v, GlmData& g)
         [&] {
             loop1(g.rotation.data(), g.mat3Out.data(), n,
                   [](const glm::dmat3& r) { return glm::transpose(r); });
+// The camera's per-point work, against GLM: project and unproject through one
+// camera, reflect and refract, a ray against the ground, and the frustum
+// tests. GLM has no frustum: its loops test the six planes as a GLM program
+// writes it, the same planes with glm::dot.
+struct CameraRows {
+    LinearMapR4 model, proj;
+    VectorR4 viewport;
+    Frustum frustum;
+    glm::dmat4 glmModel, glmProj;
+    glm::dvec4 glmViewport, glmPlanes[6];
+    // Points and boxes' corners within 10 of the origin, about half of them
+    // in the frustum.
+    std::vector<VectorR3> windows, normals, points;
+    std::vector<glm::dvec3> glmWindows, glmNormals, glmPoints;
+    std::vector<double> eta, radius;
+};
+
+CameraRows& cameraRows(const VarnoloData& v)
+{
+    static CameraRows c;
+    c.model.SetLookAt(v.eye[0], VectorR3(), VectorR3(0.0, 1.0, 0.0));
+    const Perspective& p = inputs().perspective[0];
+    c.proj.SetPerspective(p.fovy, p.aspect, p.zNear, p.zFar);
+    c.viewport = VectorR4(0.0, 0.0, 1920.0, 1080.0);
+    c.frustum.Set(c.proj * c.model);
+    c.glmModel = glm::make_mat4(&c.model.m11);
+    c.glmProj = glm::make_mat4(&c.proj.m11);
+    c.glmViewport = glm::dvec4(0.0, 0.0, 1920.0, 1080.0);
+    for (int k = 0; k < 6; ++k) {
+        const VectorR4& q = c.frustum.planes[k];
+        c.glmPlanes[k] = glm::dvec4(q.x, q.y, q.z, q.w);
+    }
+    for (std::size_t i = 0; i < kItems; ++i) {
+        const VectorR3 w = Project(v.vec3A[i], c.model, c.proj, c.viewport);
+        c.windows.push_back(w);
+        c.glmWindows.emplace_back(w.x, w.y, w.z);
+        // Unit normals facing the unit directions fromUnit.
+        VectorR3 n = v.toUnit[i];
+        if ((n ^ v.fromUnit[i]) > 0.0) {
+            n = -n;
+        }
+        c.normals.push_back(n);
+        c.glmNormals.emplace_back(n.x, n.y, n.z);
+        const VectorR3 p = 10.0 * v.vec3B[i];
+        c.points.push_back(p);
+        c.glmPoints.emplace_back(p.x, p.y, p.z);
+        c.eta.push_back(0.5 + v.t[i]);
+        c.radius.push_back(0.25 * v.t[i]);
+    }
+    return c;
+}
+
+bool glmContains(const glm::dvec4 (&planes)[6], const glm::dvec3& p, double limit)
+{
+    bool inside = true;
+    for (const glm::dvec4& q : planes) {
+        inside &= glm::dot(glm::dvec3(q), p) + q.w >= limit;
+    }
+    return inside;
+}
+
+bool glmIntersectsBox(const glm::dvec4 (&planes)[6], const glm::dvec3& lo, const glm::dvec3& hi)
+{
+    bool inside = true;
+    for (const glm::dvec4& q : planes) {
+        const glm::dvec3 corner(q.x >= 0.0 ? hi.x : lo.x, q.y >= 0.0 ? hi.y : lo.y,
+                                q.z >= 0.0 ? hi.z : lo.z);
+        inside &= glm::dot(glm::dvec3(q), corner) + q.w >= 0.0;
+    }
+    return inside;
+}
+
+void registerCameraRows(VarnoloData& v, GlmData& g)
+{
+    const std::size_t n = kItems;
+    const CameraRows& c = cameraRows(v);
+
+    addGlmRow(
+        "project a point to the window", v.vec3Out, g.vec3Out,
+        [&] {
+            const LinearMapR4 model = c.model;
+            const LinearMapR4 proj = c.proj;
+            const VectorR4 viewport = c.viewport;
+            loop1(v.vec3A.data(), v.vec3Out.data(), n,
+                  [=](const VectorR3& p) { return Project(p, model, proj, viewport); });
+        },
+        [&] {
+            const glm::dmat4 model = c.glmModel;
+            const glm::dmat4 proj = c.glmProj;
+            const glm::dvec4 viewport = c.glmViewport;
+            loop1(g.vec3A.data(), g.vec3Out.data(), n,
+                  [=](const glm::dvec3& p) { return glm::project(p, model, proj, viewport); });
+        });
+
+    addGlmRow(
+        "unproject a window point", v.vec3Out, g.vec3Out,
+        [&] {
+            const LinearMapR4 model = c.model;
+            const LinearMapR4 proj = c.proj;
+            const VectorR4 viewport = c.viewport;
+            loop1(c.windows.data(), v.vec3Out.data(), n,
+                  [=](const VectorR3& w) { return Unproject(w, model, proj, viewport); });
+        },
+        [&] {
+            const glm::dmat4 model = c.glmModel;
+            const glm::dmat4 proj = c.glmProj;
+            const glm::dvec4 viewport = c.glmViewport;
+            loop1(c.glmWindows.data(), g.vec3Out.data(), n,
+                  [=](const glm::dvec3& w) { return glm::unProject(w, model, proj, viewport); });
+        });
+
+    addGlmRow(
+        "reflect a direction", v.vec3Out, g.vec3Out,
+        [&] {
+            loop2(v.fromUnit.data(), c.normals.data(), v.vec3Out.data(), n,
+                  [](const VectorR3& i, const VectorR3& m) { return Reflect(i, m); });
+        },
+        [&] {
+            loop2(g.fromUnit.data(), c.glmNormals.data(), g.vec3Out.data(), n,
+                  [](const glm::dvec3& i, const glm::dvec3& m) { return glm::reflect(i, m); });
+        });
+
+    addGlmRow(
+        "refract a direction", v.vec3Out, g.vec3Out,
+        [&] {
+            loop3(v.fromUnit.data(), c.normals.data(), c.eta.data(), v.vec3Out.data(), n,
+                  [](const VectorR3& i, const VectorR3& m, double eta) {
+                      return Refract(i, m, eta);
+                  });
+        },
+        [&] {
+            loop3(g.fromUnit.data(), c.glmNormals.data(), c.eta.data(), g.vec3Out.data(), n,
+                  [](const glm::dvec3& i, const glm::dvec3& m, double eta) {
+                      return glm::refract(i, m, eta);
+                  });
+        });
+
+    // Rays from points near the origin towards the ground y = -2; a miss is -1.
+    addGlmRow(
+        "ray against a plane", v.scalarOut, g.scalarOut,
+        [&] {
+            loop2(v.vec3A.data(), v.fromUnit.data(), v.scalarOut.data(), n,
+                  [](const VectorR3& origin, const VectorR3& direction) {
+                      double t = -1.0;
+                      IntersectRayPlane(origin, direction, VectorR3(0.0, -2.0, 0.0),
+                                        VectorR3(0.0, 1.0, 0.0), t);
+                      return t;
+                  });
+        },
+        [&] {
+            loop2(g.vec3A.data(), g.fromUnit.data(), g.scalarOut.data(), n,
+                  [](const glm::dvec3& origin, const glm::dvec3& direction) {
+                      double t = -1.0;
+                      glm::intersectRayPlane(origin, direction, glm::dvec3(0.0, -2.0, 0.0),
+                                             glm::dvec3(0.0, 1.0, 0.0), t);
+                      return t;
+                  });
+        });
+
+    addGlmRow(
+        "frustum contains a point", v.scalarOut, g.scalarOut,
+        [&] {
+            const Frustum f = c.frustum;
+            loop1(c.points.data(), v.scalarOut.data(), n,
+                  [f](const VectorR3& p) { return f.Contains(p) ? 1.0 : 0.0; });
+        },
+        [&] {
+            glm::dvec4 planes[6];
+            std::copy(c.glmPlanes, c.glmPlanes + 6, planes);
+            loop1(c.glmPoints.data(), g.scalarOut.data(), n, [planes](const glm::dvec3& p) {
+                return glmContains(planes, p, 0.0) ? 1.0 : 0.0;
+            });
+        });
+
+    addGlmRow(
+        "frustum against a sphere", v.scalarOut, g.scalarOut,
+        [&] {
+            const Frustum f = c.frustum;
+            loop2(
+                c.points.data(), c.radius.data(), v.scalarOut.data(), n,
+                [f](const VectorR3& p, double r) { return f.IntersectsSphere(p, r) ? 1.0 : 0.0; });
+        },
+        [&] {
+            glm::dvec4 planes[6];
+            std::copy(c.glmPlanes, c.glmPlanes + 6, planes);
+            loop2(c.glmPoints.data(), c.radius.data(), g.scalarOut.data(), n,
+                  [planes](const glm::dvec3& p, double r) {
+                      return glmContains(planes, p, -r) ? 1.0 : 0.0;
+                  });
+        });
+
+    addGlmRow(
+        "frustum against a box", v.scalarOut, g.scalarOut,
+        [&] {
+            const Frustum f = c.frustum;
+            loop1(c.points.data(), v.scalarOut.data(), n, [f](const VectorR3& a) {
+                return f.IntersectsBox(a, a + VectorR3(0.5, 0.5, 0.5)) ? 1.0 : 0.0;
+            });
+        },
+        [&] {
+            glm::dvec4 planes[6];
+            std::copy(c.glmPlanes, c.glmPlanes + 6, planes);
+            loop1(c.glmPoints.data(), g.scalarOut.data(), n, [planes](const glm::dvec3& a) {
+                return glmIntersectsBox(planes, a, a + glm::dvec3(0.5)) ? 1.0 : 0.0;
+            });
         });
 }
 
@@ -2129,6 +2338,7 @@ int main(int argc, char** argv)
     registerEverydayRows(v, g, e);
     registerGlmRows(v, g);
     registerTransformRows(v, g);
+    registerCameraRows(v, g);
     registerBatchRows(v, g, e);
     registerCompoundRows(v, g, e);
     registerSceneRows(v, g, e);

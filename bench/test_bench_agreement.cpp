@@ -3,7 +3,9 @@
 // operand order would otherwise be timed against the wrong operation.
 
 #include "bench_results.h"
+#include "linear_geometry.h"
 #include "linear_homogeneous.h"
+#include "linear_projection.h"
 #include "quaternion.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +19,15 @@
 #include <Eigen/Dense>
 #include <Eigen/Geometry>
 #include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_projection.hpp>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
+// intersectRayPlane is among GLM's extensions.
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtx/intersect.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -1012,6 +1018,388 @@ INSTANTIATE_TEST_SUITE_P(New, PeerAgreement, ::testing::ValuesIn(kPeerCases),
                              return std::string(info.param.name);
                          });
 INSTANTIATE_TEST_SUITE_P(Maps, PeerAgreement, ::testing::ValuesIn(kMapPeerCases),
+                         [](const ::testing::TestParamInfo<PeerCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
+
+// The camera and geometry operations against GLM: the projections with an
+// infinite far plane, a depth range or left-handed axes, the left-handed
+// view, project and unproject, reflect, refract and the ray-plane test.
+namespace {
+
+// GLM's finite map with zFar this far out stands for the limit where GLM
+// has no infinite form (its infinitePerspective is -1..1 only).
+const double kFarAway = 1e300;
+
+// A frustum symmetric about the view axis: GLM's frustumLH keeps the
+// right-handed signs of m13 and m23, which differ from SetFrustumLH's (and
+// mirror the near face) unless the face is centred.
+Box centredBox(std::size_t i)
+{
+    Box b = box(i);
+    b.left = -b.right;
+    b.bottom = -b.top;
+    return b;
+}
+
+struct Camera {
+    LinearMapR4 model, proj;
+    VectorR4 viewport;
+};
+
+Camera camera(std::size_t i, ClipDepth depth)
+{
+    const View v = view(i);
+    Camera c;
+    c.model.SetLookAt(v.eye, v.center, v.up);
+    const Perspective p = perspective(i);
+    c.proj.SetPerspective(p.fovy, p.aspect, p.zNear, std::min(p.zFar, 100 * p.zNear), depth);
+    Seeded random(5000 + i);
+    const double x = random.uniform(-100, 100);
+    const double y = random.uniform(-100, 100);
+    const double width = random.uniform(100, 2000);
+    const double height = random.uniform(100, 2000);
+    c.viewport = VectorR4(x, y, width, height);
+    return c;
+}
+
+// A point in front of the camera: the view's centre, moved a little.
+VectorR3 objectPoint(std::size_t i)
+{
+    Seeded random(6000 + i);
+    return view(i).center + random.vector(-0.5, 0.5);
+}
+
+VectorR3 windowPoint(std::size_t i, const Camera& c)
+{
+    Seeded random(7000 + i);
+    const double x = c.viewport.x + c.viewport.z * random.uniform(0, 1);
+    const double y = c.viewport.y + c.viewport.w * random.uniform(0, 1);
+    return VectorR3(x, y, random.uniform(0.05, 0.95));
+}
+
+// A unit direction and a unit normal facing it, with eta, so that k of
+// Refract stays away from 0 (where a last-bit difference would decide
+// between a refracted ray and the zero vector).
+struct Surface {
+    VectorR3 i, n;
+    double eta;
+};
+
+Surface surface(std::size_t i)
+{
+    Seeded random(8000 + i);
+    for (;;) {
+        Surface s;
+        s.i = random.vector(-1, 1);
+        s.n = random.vector(-1, 1);
+        s.eta = random.uniform(0.5, 1.6);
+        if (s.i.Norm() < 0.2 || s.n.Norm() < 0.2) {
+            continue;
+        }
+        s.i.Normalize();
+        s.n.Normalize();
+        if ((s.n ^ s.i) > 0) {
+            s.n = -s.n;
+        }
+        const double d = s.n ^ s.i;
+        const double k = 1 - s.eta * s.eta * (1 - d * d);
+        if (std::fabs(k) > 1e-3) {
+            return s;
+        }
+    }
+}
+
+struct Ray {
+    VectorR3 origin, direction, planePoint, planeNormal;
+};
+
+Ray ray(std::size_t i)
+{
+    Seeded random(9000 + i);
+    for (;;) {
+        Ray r{random.vector(-10, 10), random.vector(-1, 1), random.vector(-10, 10),
+              random.vector(-1, 1)};
+        if (std::fabs(r.direction ^ r.planeNormal) > 0.05 * r.direction.Norm() &&
+            r.planeNormal.Norm() > 0.2) {
+            return r;
+        }
+    }
+}
+
+LinearMapR4 orthographicMap(std::size_t i, ClipDepth depth, bool leftHanded)
+{
+    const Box b = box(i);
+    LinearMapR4 m;
+    return leftHanded
+               ? m.SetOrthographicLH(b.left, b.right, b.bottom, b.top, b.zNear, b.zFar, depth)
+               : m.SetOrthographic(b.left, b.right, b.bottom, b.top, b.zNear, b.zFar, depth);
+}
+
+const PeerCase kCameraCases[] = {
+    {"perspective_infinite",
+     [](Results& r, std::size_t i) {
+         const Perspective p = perspective(i);
+         LinearMapR4 m;
+         append(r, m.SetPerspectiveInfinite(p.fovy, p.aspect, p.zNear));
+     },
+     [](Results& r, std::size_t i) {
+         const Perspective p = perspective(i);
+         append(r, glm::infinitePerspectiveRH(p.fovy, p.aspect, p.zNear));
+     },
+     {}},
+    {"perspective_infinite_zero_to_one",
+     [](Results& r, std::size_t i) {
+         const Perspective p = perspective(i);
+         LinearMapR4 m;
+         append(r, m.SetPerspectiveInfinite(p.fovy, p.aspect, p.zNear, ClipDepth::ZeroToOne));
+     },
+     [](Results& r, std::size_t i) {
+         const Perspective p = perspective(i);
+         append(r, glm::perspectiveRH_ZO(p.fovy, p.aspect, p.zNear, kFarAway));
+     },
+     {}},
+    {"perspective_infinite_reversed",
+     [](Results& r, std::size_t i) {
+         const Perspective p = perspective(i);
+         LinearMapR4 m;
+         append(r, m.SetPerspectiveInfinite(p.fovy, p.aspect, p.zNear, ClipDepth::OneToZero));
+     },
+     [](Results& r, std::size_t i) {
+         const Perspective p = perspective(i);
+         append(r, reversedDepth(glm::perspectiveRH_ZO(p.fovy, p.aspect, p.zNear, kFarAway)));
+     },
+     {}},
+    {"perspective_infinite_lh",
+     [](Results& r, std::size_t i) {
+         const Perspective p = perspective(i);
+         LinearMapR4 m;
+         append(r, m.SetPerspectiveInfiniteLH(p.fovy, p.aspect, p.zNear));
+     },
+     [](Results& r, std::size_t i) {
+         const Perspective p = perspective(i);
+         append(r, glm::infinitePerspectiveLH(p.fovy, p.aspect, p.zNear));
+     },
+     {}},
+    {"perspective_lh",
+     [](Results& r, std::size_t i) {
+         const Perspective p = perspective(i);
+         LinearMapR4 m;
+         append(r, m.SetPerspectiveLH(p.fovy, p.aspect, p.zNear, p.zFar));
+     },
+     [](Results& r, std::size_t i) {
+         const Perspective p = perspective(i);
+         append(r, glm::perspectiveLH_NO(p.fovy, p.aspect, p.zNear, p.zFar));
+     },
+     {}},
+    {"perspective_lh_zero_to_one",
+     [](Results& r, std::size_t i) {
+         const Perspective p = perspective(i);
+         LinearMapR4 m;
+         append(r, m.SetPerspectiveLH(p.fovy, p.aspect, p.zNear, p.zFar, ClipDepth::ZeroToOne));
+     },
+     [](Results& r, std::size_t i) {
+         const Perspective p = perspective(i);
+         append(r, glm::perspectiveLH_ZO(p.fovy, p.aspect, p.zNear, p.zFar));
+     },
+     {}},
+    {"perspective_lh_reversed",
+     [](Results& r, std::size_t i) {
+         const Perspective p = perspective(i);
+         LinearMapR4 m;
+         append(r, m.SetPerspectiveLH(p.fovy, p.aspect, p.zNear, p.zFar, ClipDepth::OneToZero));
+     },
+     [](Results& r, std::size_t i) {
+         const Perspective p = perspective(i);
+         append(r, reversedDepth(glm::perspectiveLH_ZO(p.fovy, p.aspect, p.zNear, p.zFar)));
+     },
+     {}},
+    {"frustum_lh",
+     [](Results& r, std::size_t i) {
+         const Box b = centredBox(i);
+         LinearMapR4 m;
+         append(r, m.SetFrustumLH(b.left, b.right, b.bottom, b.top, b.zNear, b.zFar));
+     },
+     [](Results& r, std::size_t i) {
+         const Box b = centredBox(i);
+         append(r, glm::frustumLH_NO(b.left, b.right, b.bottom, b.top, b.zNear, b.zFar));
+     },
+     {}},
+    {"frustum_lh_zero_to_one",
+     [](Results& r, std::size_t i) {
+         const Box b = centredBox(i);
+         LinearMapR4 m;
+         append(r, m.SetFrustumLH(b.left, b.right, b.bottom, b.top, b.zNear, b.zFar,
+                                  ClipDepth::ZeroToOne));
+     },
+     [](Results& r, std::size_t i) {
+         const Box b = centredBox(i);
+         append(r, glm::frustumLH_ZO(b.left, b.right, b.bottom, b.top, b.zNear, b.zFar));
+     },
+     {}},
+    {"orthographic",
+     [](Results& r, std::size_t i) {
+         append(r, orthographicMap(i, ClipDepth::MinusOneToOne, false));
+     },
+     [](Results& r, std::size_t i) {
+         const Box b = box(i);
+         append(r, glm::orthoRH_NO(b.left, b.right, b.bottom, b.top, b.zNear, b.zFar));
+     },
+     {}},
+    {"orthographic_zero_to_one",
+     [](Results& r, std::size_t i) { append(r, orthographicMap(i, ClipDepth::ZeroToOne, false)); },
+     [](Results& r, std::size_t i) {
+         const Box b = box(i);
+         append(r, glm::orthoRH_ZO(b.left, b.right, b.bottom, b.top, b.zNear, b.zFar));
+     },
+     {}},
+    {"orthographic_reversed",
+     [](Results& r, std::size_t i) { append(r, orthographicMap(i, ClipDepth::OneToZero, false)); },
+     [](Results& r, std::size_t i) {
+         const Box b = box(i);
+         append(r,
+                reversedDepth(glm::orthoRH_ZO(b.left, b.right, b.bottom, b.top, b.zNear, b.zFar)));
+     },
+     {}},
+    {"orthographic_lh",
+     [](Results& r, std::size_t i) {
+         append(r, orthographicMap(i, ClipDepth::MinusOneToOne, true));
+     },
+     [](Results& r, std::size_t i) {
+         const Box b = box(i);
+         append(r, glm::orthoLH_NO(b.left, b.right, b.bottom, b.top, b.zNear, b.zFar));
+     },
+     {}},
+    {"orthographic_lh_zero_to_one",
+     [](Results& r, std::size_t i) { append(r, orthographicMap(i, ClipDepth::ZeroToOne, true)); },
+     [](Results& r, std::size_t i) {
+         const Box b = box(i);
+         append(r, glm::orthoLH_ZO(b.left, b.right, b.bottom, b.top, b.zNear, b.zFar));
+     },
+     {}},
+    {"look_at_lh",
+     [](Results& r, std::size_t i) {
+         const View v = view(i);
+         LinearMapR4 m;
+         append(r, m.SetLookAtLH(v.eye, v.center, v.up));
+     },
+     [](Results& r, std::size_t i) {
+         const View v = view(i);
+         append(r, glm::lookAtLH(toGlm(v.eye), toGlm(v.center), toGlm(v.up)));
+     },
+     {}},
+    {"project",
+     [](Results& r, std::size_t i) {
+         const Camera c = camera(i, ClipDepth::MinusOneToOne);
+         append(r, Project(objectPoint(i), c.model, c.proj, c.viewport));
+     },
+     [](Results& r, std::size_t i) {
+         const Camera c = camera(i, ClipDepth::MinusOneToOne);
+         append(r, glm::projectNO(toGlm(objectPoint(i)), toGlm(c.model), toGlm(c.proj),
+                                  toGlm(c.viewport)));
+     },
+     {}},
+    {"project_zero_to_one",
+     [](Results& r, std::size_t i) {
+         const Camera c = camera(i, ClipDepth::ZeroToOne);
+         append(r, Project(objectPoint(i), c.model, c.proj, c.viewport, ClipDepth::ZeroToOne));
+     },
+     [](Results& r, std::size_t i) {
+         const Camera c = camera(i, ClipDepth::ZeroToOne);
+         append(r, glm::projectZO(toGlm(objectPoint(i)), toGlm(c.model), toGlm(c.proj),
+                                  toGlm(c.viewport)));
+     },
+     {}},
+    // Reversed depth through GLM's 0..1 form: its window z is the clip z/w.
+    {"project_reversed",
+     [](Results& r, std::size_t i) {
+         const Camera c = camera(i, ClipDepth::OneToZero);
+         append(r, Project(objectPoint(i), c.model, c.proj, c.viewport, ClipDepth::OneToZero));
+     },
+     [](Results& r, std::size_t i) {
+         const Camera c = camera(i, ClipDepth::OneToZero);
+         append(r, glm::projectZO(toGlm(objectPoint(i)), toGlm(c.model), toGlm(c.proj),
+                                  toGlm(c.viewport)));
+     },
+     {}},
+    {"unproject",
+     [](Results& r, std::size_t i) {
+         const Camera c = camera(i, ClipDepth::MinusOneToOne);
+         append(r, Unproject(windowPoint(i, c), c.model, c.proj, c.viewport));
+     },
+     [](Results& r, std::size_t i) {
+         const Camera c = camera(i, ClipDepth::MinusOneToOne);
+         append(r, glm::unProjectNO(toGlm(windowPoint(i, c)), toGlm(c.model), toGlm(c.proj),
+                                    toGlm(c.viewport)));
+     },
+     {}},
+    {"unproject_zero_to_one",
+     [](Results& r, std::size_t i) {
+         const Camera c = camera(i, ClipDepth::ZeroToOne);
+         append(r, Unproject(windowPoint(i, c), c.model, c.proj, c.viewport, ClipDepth::ZeroToOne));
+     },
+     [](Results& r, std::size_t i) {
+         const Camera c = camera(i, ClipDepth::ZeroToOne);
+         append(r, glm::unProjectZO(toGlm(windowPoint(i, c)), toGlm(c.model), toGlm(c.proj),
+                                    toGlm(c.viewport)));
+     },
+     {}},
+    {"unproject_reversed",
+     [](Results& r, std::size_t i) {
+         const Camera c = camera(i, ClipDepth::OneToZero);
+         append(r, Unproject(windowPoint(i, c), c.model, c.proj, c.viewport, ClipDepth::OneToZero));
+     },
+     [](Results& r, std::size_t i) {
+         const Camera c = camera(i, ClipDepth::OneToZero);
+         append(r, glm::unProjectZO(toGlm(windowPoint(i, c)), toGlm(c.model), toGlm(c.proj),
+                                    toGlm(c.viewport)));
+     },
+     {}},
+    {"reflect",
+     [](Results& r, std::size_t i) {
+         const Surface s = surface(i);
+         append(r, Reflect(s.i, s.n));
+     },
+     [](Results& r, std::size_t i) {
+         const Surface s = surface(i);
+         append(r, glm::reflect(toGlm(s.i), toGlm(s.n)));
+     },
+     {}},
+    // Some of the pool's rays are totally reflected: the zero vector from both.
+    {"refract",
+     [](Results& r, std::size_t i) {
+         const Surface s = surface(i);
+         append(r, Refract(s.i, s.n, s.eta));
+     },
+     [](Results& r, std::size_t i) {
+         const Surface s = surface(i);
+         append(r, glm::refract(toGlm(s.i), toGlm(s.n), s.eta));
+     },
+     {}},
+    {"intersect_ray_plane",
+     [](Results& r, std::size_t i) {
+         const Ray y = ray(i);
+         double distance = -1;
+         const bool hits =
+             IntersectRayPlane(y.origin, y.direction, y.planePoint, y.planeNormal, distance);
+         append(r, hits ? 1.0 : 0.0);
+         append(r, distance);
+     },
+     [](Results& r, std::size_t i) {
+         const Ray y = ray(i);
+         double distance = -1;
+         const bool hits =
+             glm::intersectRayPlane(toGlm(y.origin), toGlm(y.direction), toGlm(y.planePoint),
+                                    toGlm(y.planeNormal), distance);
+         append(r, hits ? 1.0 : 0.0);
+         append(r, distance);
+     },
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Camera, PeerAgreement, ::testing::ValuesIn(kCameraCases),
                          [](const ::testing::TestParamInfo<PeerCase>& info) {
                              return std::string(info.param.name);
                          });

@@ -39,8 +39,8 @@ KINDS = (
 # (GLM's rows have no Eigen loop; a compound operator's row adds the
 # library's value form).
 REGISTERS = (("registerRows", 3), ("registerEverydayRows", 3), ("registerGlmRows", 2),
-             ("registerTransformRows", 2), ("registerBatchRows", 3), ("registerCompoundRows", 4),
-             ("registerSceneRows", 3))
+             ("registerTransformRows", 2), ("registerCameraRows", 2), ("registerBatchRows", 3),
+             ("registerCompoundRows", 4), ("registerSceneRows", 3))
 
 
 def row_titles(source, function):

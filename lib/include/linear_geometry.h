@@ -100,8 +100,7 @@ public:
 
     // Six zero planes, each holding every point.
     Frustum() = default;
-    explicit Frustum(const LinearMapR4& viewProjection,
-                     ClipDepth depth = ClipDepth::MinusOneToOne)
+    explicit Frustum(const LinearMapR4& viewProjection, ClipDepth depth = ClipDepth::MinusOneToOne)
     {
         Set(viewProjection, depth);
     }

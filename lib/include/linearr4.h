@@ -403,8 +403,8 @@ public:
     //   OneToZero:     m33 = sz,    m34 = zFar·sz.
     // Overwrites all sixteen entries; returns the map. Equal bounds give
     // infinite or NaN entries.
-    LinearMapR4& SetOrthographic(double left, double right, double bottom, double top,
-                                 double zNear, double zFar, ClipDepth depth);
+    LinearMapR4& SetOrthographic(double left, double right, double bottom, double top, double zNear,
+                                 double zFar, ClipDepth depth);
 
     // SetPerspective with the far plane at infinity: the limits of its depth
     // entries as zFar grows without bound, the rest as SetPerspective
@@ -428,17 +428,16 @@ public:
     // above with column 3 negated, the map that form gives a point
     // (x, y, -z): m13, m23, m33 and m43 change sign exactly, but a zero entry
     // stays as the right-handed form has it (so no -0 appears where GLM has
-    // 0); every other entry and every rounding is the right-handed form's. (GLM's frustumLH keeps the
-    // right-handed m13 and m23, (right + left)/(right - left) and
-    // (top + bottom)/(top - bottom), which mirrors an off-centre near face;
-    // SetFrustumLH negates them, so the face spans left..right.)
+    // 0); every other entry and every rounding is the right-handed form's.
+    // (GLM's frustumLH keeps the right-handed m13 and m23, which mirrors an
+    // off-centre near face; SetFrustumLH negates them, so that the face
+    // spans left..right and bottom..top.)
     LinearMapR4& SetPerspectiveLH(double fovy, double aspect, double zNear, double zFar,
                                   ClipDepth depth = ClipDepth::MinusOneToOne);
     LinearMapR4& SetPerspectiveInfiniteLH(double fovy, double aspect, double zNear,
                                           ClipDepth depth = ClipDepth::MinusOneToOne);
-    LinearMapR4& SetFrustumLH(double left, double right, double bottom, double top,
-                              double zNear, double zFar,
-                              ClipDepth depth = ClipDepth::MinusOneToOne);
+    LinearMapR4& SetFrustumLH(double left, double right, double bottom, double top, double zNear,
+                              double zFar, ClipDepth depth = ClipDepth::MinusOneToOne);
     LinearMapR4& SetOrthographicLH(double left, double right, double bottom, double top,
                                    double zNear, double zFar,
                                    ClipDepth depth = ClipDepth::MinusOneToOne);

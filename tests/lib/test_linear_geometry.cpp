@@ -26,9 +26,9 @@ TEST(Reflect, MirrorsInTheNormalsPlane)
     struct Case {
         VectorR3 i, n, expected;
     } const cases[] = {
-        {{1, -1, 0}, {0, 1, 0}, {1, 1, 0}},     // off a floor
-        {{0, 0, -2}, {0, 0, 1}, {0, 0, 2}},     // straight back
-        {{3, 0, 0}, {0, 1, 0}, {3, 0, 0}},      // along the surface: unchanged
+        {{1, -1, 0}, {0, 1, 0}, {1, 1, 0}}, // off a floor
+        {{0, 0, -2}, {0, 0, 1}, {0, 0, 2}}, // straight back
+        {{3, 0, 0}, {0, 1, 0}, {3, 0, 0}},  // along the surface: unchanged
         {{0.6, -0.8, 0}, {0, 1, 0}, {0.6, 0.8, 0}},
         // The normal is not normalised: 2·(n·i)·n with n of length 2.
         {{1, -1, 0}, {0, 2, 0}, {1, 7, 0}},
@@ -94,8 +94,8 @@ TEST(IntersectRayPlane, HitsOnlyInFrontOfTheOrigin)
     EXPECT_TRUE(IntersectRayPlane(VectorR3(), VectorR3(1, 1e-20, 0), planePoint, up, distance));
     EXPECT_EQ(distance, 2e20);
     // So far away that t overflows: a miss.
-    EXPECT_FALSE(IntersectRayPlane(VectorR3(), VectorR3(1, 1e-300, 0),
-                                   VectorR3(0, 1e300, 0), up, distance));
+    EXPECT_FALSE(
+        IntersectRayPlane(VectorR3(), VectorR3(1, 1e-300, 0), VectorR3(0, 1e300, 0), up, distance));
 }
 
 namespace {
@@ -135,17 +135,16 @@ TEST(Frustum, ContainsCountsPointsOnAPlaneAsInside)
             VectorR3 p;
             bool inside;
         } const cases[] = {
-            {{0, 0, -2}, true},     {{0, 0, -1}, true},     // on the near plane
-            {{0, 0, -3}, true},     {{1, 1, -1}, true},     // far plane; near corner
-            {{-3, 3, -3}, true},    {{0, 0, -0.999}, false}, // far corner; before near
+            {{0, 0, -2}, true},      {{0, 0, -1}, true},      // on the near plane
+            {{0, 0, -3}, true},      {{1, 1, -1}, true},      // far plane; near corner
+            {{-3, 3, -3}, true},     {{0, 0, -0.999}, false}, // far corner; before near
             {{0, 0, -3.001}, false}, {{1.01, 0, -1}, false},
-            {{0, -2.5, -2}, false}, {{0, 0, 2}, false},     // behind the eye
+            {{0, -2.5, -2}, false},  {{0, 0, 2}, false}, // behind the eye
             {{kNaN, 0, -2}, false},
         };
         for (const Case& c : cases) {
-            EXPECT_EQ(f.Contains(c.p), c.inside)
-                << static_cast<int>(depth) << " (" << c.p.x << ", " << c.p.y << ", " << c.p.z
-                << ")";
+            EXPECT_EQ(f.Contains(c.p), c.inside) << static_cast<int>(depth) << " (" << c.p.x << ", "
+                                                 << c.p.y << ", " << c.p.z << ")";
         }
     }
 }

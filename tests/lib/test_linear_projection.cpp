@@ -65,8 +65,8 @@ TEST(SetOrthographicDepth, MapsNearAndFarDistancesToTheRange)
     for (const Case& c : cases) {
         LinearMapR4 m;
         EXPECT_EQ(&m.SetOrthographic(-1, 3, -2, 2, 1, 3, c.depth), &m);
-        expectRows(m, {0.5, 0, 0, -0.5,   //
-                       0, 0.5, 0, -0.0,   //
+        expectRows(m, {0.5, 0, 0, -0.5,    //
+                       0, 0.5, 0, -0.0,    //
                        0, 0, c.m33, c.m34, //
                        0, 0, 0, 1});
         const VectorR4 nearCorner = m * VectorR4(-1, -2, -1, 1);
@@ -135,9 +135,9 @@ TEST(SetLookAtLH, LooksDownPlusZ)
     // Looking down +x with y up: x goes to view z, z to view -x.
     m.SetLookAtLH(VectorR3(), VectorR3(2, 0, 0), VectorR3(0, 1, 0));
     // (The zeros' signs are those of the products and negations.)
-    expectRows(m, {0, 0, -1, -0.0, //
+    expectRows(m, {0, 0, -1, -0.0,   //
                    -0.0, 1, 0, -0.0, //
-                   1, 0, 0, -0.0,  //
+                   1, 0, 0, -0.0,    //
                    0, 0, 0, 1});
 }
 
@@ -194,8 +194,7 @@ TEST(Project, DegenerateInputsFollowTheArithmetic)
     EXPECT_EQ(corner.x, 7);
     EXPECT_EQ(corner.y, 9);
     // and unprojecting through it divides by zero.
-    const VectorR3 nowhere =
-        Unproject(VectorR3(7, 9, 0.5), identity, proj, VectorR4(7, 9, 0, 0));
+    const VectorR3 nowhere = Unproject(VectorR3(7, 9, 0.5), identity, proj, VectorR4(7, 9, 0, 0));
     EXPECT_TRUE(std::isnan(nowhere.x));
     // Window z = 1 through an infinite perspective is at infinity: o.w = 0.
     LinearMapR4 infinite;
@@ -221,7 +220,8 @@ TEST(Unproject, KeepsItsDigitsNearTheFarPlane)
             const double windowZ = 1 - std::ldexp(1.0, -k);
             const double n = depth == ClipDepth::MinusOneToOne ? 2 * windowZ - 1 : windowZ;
             const double expected = -proj.m34 / (n + proj.m33);
-            const VectorR3 p = Unproject(VectorR3(960, 540, windowZ), identity, proj, viewport, depth);
+            const VectorR3 p =
+                Unproject(VectorR3(960, 540, windowZ), identity, proj, viewport, depth);
             EXPECT_NEAR(p.z, expected, 4e-16 * std::fabs(expected)) << k;
         }
     }

@@ -182,8 +182,8 @@ void addFrustumCases(Record& out)
         const std::string depth = kDepthNames[d];
         Inputs in(("Frustum/" + depth).c_str());
         for (int k = 0; k < kCases; ++k) {
-            const LinearMapR4 m = k == 0 ? exactOrthographic(kDepths[d])
-                                         : viewProjection(in, kDepths[d], k % 8 == 5);
+            const LinearMapR4 m =
+                k == 0 ? exactOrthographic(kDepths[d]) : viewProjection(in, kDepths[d], k % 8 == 5);
             const Frustum f(m, kDepths[d]);
             std::string planes;
             putPlanes(planes, f);
@@ -196,9 +196,9 @@ void addFrustumCases(Record& out)
 
             const VectorR3 p = vector3(in, k % 6 == 1 ? &Inputs::any : &Inputs::ordinary);
             const double r = k % 9 == 4 ? in.any() : std::fabs(in.ordinary());
-            VectorR3 lo = vector3(in, &Inputs::ordinary);
-            VectorR3 hi = lo + VectorR3(std::fabs(in.ordinary()), std::fabs(in.ordinary()),
-                                        std::fabs(in.ordinary()));
+            const VectorR3 lo = vector3(in, &Inputs::ordinary);
+            const VectorR3 size = vector3(in, &Inputs::ordinary);
+            const VectorR3 hi = lo + VectorR3(std::fabs(size.x), std::fabs(size.y), std::fabs(size.z));
             out.line("Frustum::Contains/" + depth, k, fields(m, p), fields(f.Contains(p)));
             out.line("Frustum::IntersectsSphere/" + depth, k, fields(m, p, r),
                      fields(f.IntersectsSphere(p, r)));
@@ -209,9 +209,11 @@ void addFrustumCases(Record& out)
         // outside each, with boxes and spheres touching from outside.
         const Frustum f(exactOrthographic(kDepths[d]), kDepths[d]);
         const VectorR3 points[] = {
-            {2.0, 0.5, -2.0},  {-2.0, -2.0, -1.0}, {2.0, 2.0, -3.0}, {0.0, 0.0, -1.0},
-            {0.0, 0.0, -3.0},  {Inputs::ulps(2.0, 1), 0.5, -2.0},   {0.0, 0.0, -0.0},
-            {0.0, 0.0, Inputs::ulps(-3.0, 1)}, {kNaN, 0.0, -2.0},
+            {2.0, 0.5, -2.0},  {-2.0, -2.0, -1.0},
+            {2.0, 2.0, -3.0},  {0.0, 0.0, -1.0},
+            {0.0, 0.0, -3.0},  {Inputs::ulps(2.0, 1), 0.5, -2.0},
+            {0.0, 0.0, -0.0},  {0.0, 0.0, Inputs::ulps(-3.0, 1)},
+            {kNaN, 0.0, -2.0},
         };
         int k = 0;
         for (const VectorR3& p : points) {
@@ -247,8 +249,8 @@ void putField(std::string& s, const Answer& a)
 }
 
 template <class A, class B, class C, class Out, class Op>
-void record(Record& out, const std::string& name, const std::vector<A>& a,
-            const std::vector<B>& b, const std::vector<C>& c, Op op)
+void record(Record& out, const std::string& name, const std::vector<A>& a, const std::vector<B>& b,
+            const std::vector<C>& c, Op op)
 {
     std::vector<Out> results(a.size());
     loop(a.data(), b.data(), c.data(), results.data(), static_cast<int>(a.size()), op);
@@ -304,16 +306,15 @@ void addGeometryLoops(Record& out)
         record<V3, V3, double, Answer>(
             out, "loop of Frustum::Contains/" + depth, o, d, r,
             [f](const V3& a, const V3&, double) { return Answer{f.Contains(a)}; });
+        record<V3, V3, double, Answer>(out, "loop of Frustum::IntersectsSphere/" + depth, o, d, r,
+                                       [f](const V3& a, const V3&, double radius) {
+                                           return Answer{f.IntersectsSphere(a, radius)};
+                                       });
         record<V3, V3, double, Answer>(
-            out, "loop of Frustum::IntersectsSphere/" + depth, o, d, r,
-            [f](const V3& a, const V3&, double radius) {
-                return Answer{f.IntersectsSphere(a, radius)};
+            out, "loop of Frustum::IntersectsBox/" + depth, o, p, r,
+            [f](const V3& a, const V3& b, double) {
+                return Answer{f.IntersectsBox(a, a + V3(1.0, 1.0, 1.0)) && f.IntersectsBox(b, b)};
             });
-        record<V3, V3, double, Answer>(out, "loop of Frustum::IntersectsBox/" + depth, o, p, r,
-                                     [f](const V3& a, const V3& b, double) {
-                                         return Answer{f.IntersectsBox(a, a + V3(1.0, 1.0, 1.0)) &&
-                                                       f.IntersectsBox(b, b)};
-                                     });
     }
 }
 

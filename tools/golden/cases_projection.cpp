@@ -196,7 +196,11 @@ void projectCase(Record& out, Inputs& in, int i, int d)
     const std::string depth = kDepthNames[d];
     Camera c = camera(in, kDepths[d]);
     VectorR3 obj = vector3(in, &Inputs::ordinary);
-    VectorR3 win(std::fabs(in.wide()), std::fabs(in.wide()), in.unitInterval() - 1.0);
+    // Each draw a statement of its own: the order of arguments is unspecified.
+    const double winX = std::fabs(in.wide());
+    const double winY = std::fabs(in.wide());
+    const double winZ = in.unitInterval() - 1.0;
+    VectorR3 win(winX, winY, winZ);
     switch (i % 8) {
     case 1: // the eye itself: clip w = 0
         obj = c.eye;
