@@ -90,7 +90,8 @@ inline bool IntersectRayPlane(const VectorR3& origin, const VectorR3& direction,
 // every point when d >= 0, none when d < 0.
 //
 // The tests read the planes in their order and say whether the point, sphere
-// or box may be inside: a point exactly on a plane (value 0, -0 included)
+// or box may be inside (always inline: clang would otherwise call them from a
+// culling loop, at four times the time): a point exactly on a plane (value 0, -0 included)
 // counts as inside, and a NaN value, from a NaN point, radius or plane,
 // counts as outside.
 class Frustum {
@@ -109,7 +110,11 @@ public:
     Frustum& Set(const LinearMapR4& viewProjection, ClipDepth depth = ClipDepth::MinusOneToOne);
 
     // The value of plane k at p: ((a·p.x + b·p.y) + c·p.z) + d.
-    double Distance(int k, const VectorR3& p) const
+#if defined(__GNUC__)
+    __attribute__((always_inline))
+#endif
+    double
+    Distance(int k, const VectorR3& p) const
     {
         LINEAR_EXACT_SUMS
         using linear_exact::product;
@@ -118,7 +123,11 @@ public:
     }
 
     // Whether every plane's value at p is >= 0.
-    bool Contains(const VectorR3& p) const
+#if defined(__GNUC__)
+    __attribute__((always_inline))
+#endif
+    bool
+    Contains(const VectorR3& p) const
     {
         bool inside = true;
         for (int k = 0; k < 6; ++k) {
@@ -131,7 +140,11 @@ public:
     // inside or crossing the frustum, and for some near its edges and corners
     // that miss it (the usual conservative test). A negative radius shrinks
     // the test.
-    bool IntersectsSphere(const VectorR3& center, double radius) const
+#if defined(__GNUC__)
+    __attribute__((always_inline))
+#endif
+    bool
+    IntersectsSphere(const VectorR3& center, double radius) const
     {
         const double limit = -radius;
         bool inside = true;
@@ -146,7 +159,11 @@ public:
     // has a value >= 0: true for a box inside or crossing the frustum, and for
     // some near its edges that miss it. A box with min > max in some
     // component is tested through those corners all the same.
-    bool IntersectsBox(const VectorR3& min, const VectorR3& max) const
+#if defined(__GNUC__)
+    __attribute__((always_inline))
+#endif
+    bool
+    IntersectsBox(const VectorR3& min, const VectorR3& max) const
     {
         bool inside = true;
         for (int k = 0; k < 6; ++k) {

@@ -23,9 +23,14 @@
 // n.z itself for ZeroToOne and OneToZero. glm::project's arithmetic, and
 // glm::projectZO's for the two 0..1 ranges. c.w = 0 gives infinite or NaN
 // coordinates; a zero width or height puts every point at the viewport's
-// corner in that coordinate.
-inline VectorR3 Project(const VectorR3& obj, const LinearMapR4& model, const LinearMapR4& proj,
-                        const VectorR4& viewport, ClipDepth depth = ClipDepth::MinusOneToOne)
+// corner in that coordinate. Always inline: clang would otherwise call it
+// from a loop, at four times the time.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline VectorR3
+Project(const VectorR3& obj, const LinearMapR4& model, const LinearMapR4& proj,
+        const VectorR4& viewport, ClipDepth depth = ClipDepth::MinusOneToOne)
 {
     LINEAR_EXACT_SUMS
     using linear_exact::product;
