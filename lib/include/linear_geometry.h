@@ -15,6 +15,8 @@
 
 #include <cmath>
 
+namespace varnolo {
+
 // The direction i mirrored in the plane of unit normal n: with d = n ^ i and
 // t = d + d, component k is i_k - t·n_k. The meaning of GLM's reflect
 // (i - 2(n·i)n); n is not normalised here, so a normal of another length
@@ -175,3 +177,11 @@ public:
         return inside;
     }
 };
+
+} // namespace varnolo
+
+// The names in the global namespace as well, unless VARNOLO_NO_GLOBAL_NAMES is
+// defined before the first include.
+#if !defined(VARNOLO_NO_GLOBAL_NAMES)
+using namespace varnolo;
+#endif

@@ -16,6 +16,8 @@
 #include "linearr3.h"
 #include "linearr4.h"
 
+namespace varnolo {
+
 // The window coordinates of the point obj: c = proj * (model * (obj, 1))
 // (the library's map times vector, twice), then n = (c.x/c.w, c.y/c.w,
 // c.z/c.w), three divisions; window x = (n.x·0.5 + 0.5)·width + x and
@@ -62,3 +64,11 @@ Project(const VectorR3& obj, const LinearMapR4& model, const LinearMapR4& proj,
 // window z = 1 through an infinite perspective).
 VectorR3 Unproject(const VectorR3& win, const LinearMapR4& model, const LinearMapR4& proj,
                    const VectorR4& viewport, ClipDepth depth = ClipDepth::MinusOneToOne);
+
+} // namespace varnolo
+
+// The names in the global namespace as well, unless VARNOLO_NO_GLOBAL_NAMES is
+// defined before the first include.
+#if !defined(VARNOLO_NO_GLOBAL_NAMES)
+using namespace varnolo;
+#endif

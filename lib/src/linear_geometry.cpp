@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace varnolo {
+
 namespace {
 
 VectorR4 row(const Matrix4x4& m, int i)
@@ -58,3 +60,5 @@ Frustum& Frustum::Set(const LinearMapR4& viewProjection, ClipDepth depth)
     }
     return *this;
 }
+
+} // namespace varnolo

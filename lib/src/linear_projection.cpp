@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace varnolo {
+
 namespace {
 
 using portable_math::dd::DD;
@@ -73,3 +75,5 @@ VectorR3 Unproject(const VectorR3& win, const LinearMapR4& model, const LinearMa
     }
     return VectorR3(o.x / o.w, o.y / o.w, o.z / o.w);
 }
+
+} // namespace varnolo
