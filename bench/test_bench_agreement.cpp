@@ -1139,7 +1139,7 @@ LinearMapR4 orthographicMap(std::size_t i, ClipDepth depth, bool leftHanded)
 }
 
 const PeerCase kCameraCases[] = {
-    {"perspective_infinite",
+    {"infinite_perspective",
      [](Results& r, std::size_t i) {
          const Perspective p = perspective(i);
          LinearMapR4 m;
@@ -1150,7 +1150,7 @@ const PeerCase kCameraCases[] = {
          append(r, glm::infinitePerspectiveRH(p.fovy, p.aspect, p.zNear));
      },
      {}},
-    {"perspective_infinite_zero_to_one",
+    {"infinite_zero_to_one",
      [](Results& r, std::size_t i) {
          const Perspective p = perspective(i);
          LinearMapR4 m;
@@ -1161,7 +1161,7 @@ const PeerCase kCameraCases[] = {
          append(r, glm::perspectiveRH_ZO(p.fovy, p.aspect, p.zNear, kFarAway));
      },
      {}},
-    {"perspective_infinite_reversed",
+    {"infinite_reversed",
      [](Results& r, std::size_t i) {
          const Perspective p = perspective(i);
          LinearMapR4 m;
@@ -1172,7 +1172,7 @@ const PeerCase kCameraCases[] = {
          append(r, reversedDepth(glm::perspectiveRH_ZO(p.fovy, p.aspect, p.zNear, kFarAway)));
      },
      {}},
-    {"perspective_infinite_lh",
+    {"infinite_lh",
      [](Results& r, std::size_t i) {
          const Perspective p = perspective(i);
          LinearMapR4 m;
@@ -1239,7 +1239,7 @@ const PeerCase kCameraCases[] = {
          append(r, glm::frustumLH_ZO(b.left, b.right, b.bottom, b.top, b.zNear, b.zFar));
      },
      {}},
-    {"orthographic",
+    {"ortho",
      [](Results& r, std::size_t i) {
          append(r, orthographicMap(i, ClipDepth::MinusOneToOne, false));
      },
@@ -1248,14 +1248,14 @@ const PeerCase kCameraCases[] = {
          append(r, glm::orthoRH_NO(b.left, b.right, b.bottom, b.top, b.zNear, b.zFar));
      },
      {}},
-    {"orthographic_zero_to_one",
+    {"ortho_zero_to_one",
      [](Results& r, std::size_t i) { append(r, orthographicMap(i, ClipDepth::ZeroToOne, false)); },
      [](Results& r, std::size_t i) {
          const Box b = box(i);
          append(r, glm::orthoRH_ZO(b.left, b.right, b.bottom, b.top, b.zNear, b.zFar));
      },
      {}},
-    {"orthographic_reversed",
+    {"ortho_reversed",
      [](Results& r, std::size_t i) { append(r, orthographicMap(i, ClipDepth::OneToZero, false)); },
      [](Results& r, std::size_t i) {
          const Box b = box(i);
@@ -1263,7 +1263,7 @@ const PeerCase kCameraCases[] = {
                 reversedDepth(glm::orthoRH_ZO(b.left, b.right, b.bottom, b.top, b.zNear, b.zFar)));
      },
      {}},
-    {"orthographic_lh",
+    {"ortho_lh",
      [](Results& r, std::size_t i) {
          append(r, orthographicMap(i, ClipDepth::MinusOneToOne, true));
      },
@@ -1272,7 +1272,7 @@ const PeerCase kCameraCases[] = {
          append(r, glm::orthoLH_NO(b.left, b.right, b.bottom, b.top, b.zNear, b.zFar));
      },
      {}},
-    {"orthographic_lh_zero_to_one",
+    {"ortho_lh_zero_to_one",
      [](Results& r, std::size_t i) { append(r, orthographicMap(i, ClipDepth::ZeroToOne, true)); },
      [](Results& r, std::size_t i) {
          const Box b = box(i);
@@ -1399,7 +1399,7 @@ const PeerCase kCameraCases[] = {
      {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Camera, PeerAgreement, ::testing::ValuesIn(kCameraCases),
+INSTANTIATE_TEST_SUITE_P(View, PeerAgreement, ::testing::ValuesIn(kCameraCases),
                          [](const ::testing::TestParamInfo<PeerCase>& info) {
                              return std::string(info.param.name);
                          });

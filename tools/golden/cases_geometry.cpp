@@ -198,7 +198,8 @@ void addFrustumCases(Record& out)
             const double r = k % 9 == 4 ? in.any() : std::fabs(in.ordinary());
             const VectorR3 lo = vector3(in, &Inputs::ordinary);
             const VectorR3 size = vector3(in, &Inputs::ordinary);
-            const VectorR3 hi = lo + VectorR3(std::fabs(size.x), std::fabs(size.y), std::fabs(size.z));
+            const VectorR3 hi =
+                lo + VectorR3(std::fabs(size.x), std::fabs(size.y), std::fabs(size.z));
             out.line("Frustum::Contains/" + depth, k, fields(m, p), fields(f.Contains(p)));
             out.line("Frustum::IntersectsSphere/" + depth, k, fields(m, p, r),
                      fields(f.IntersectsSphere(p, r)));
