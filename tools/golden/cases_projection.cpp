@@ -246,6 +246,7 @@ void addProjectLoops(Record& out)
         Inputs in(("loop of Project/" + depth).c_str());
         const Camera c = camera(in, kDepths[d]);
         std::vector<VectorR3> points;
+        points.reserve(kItems);
         for (int k = 0; k < kItems; ++k) {
             points.push_back(vector3(in, k % 9 == 4 ? &Inputs::any : &Inputs::ordinary));
         }
