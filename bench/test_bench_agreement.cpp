@@ -1405,3 +1405,84 @@ INSTANTIATE_TEST_SUITE_P(View, PeerAgreement, ::testing::ValuesIn(kCameraCases),
                          });
 
 } // namespace
+
+// Near the far plane unprojecting is a small difference of large terms (the
+// clip w of a window depth close to 1): GLM's inverse-times-point loses about
+// log10(zFar/zNear) digits there, and the library's refined Unproject must
+// lose none of them. The reference takes the perspective map's own inverse,
+// whose depth step -m34/(n + m33) is one rounding (n + m33 is exact, the two
+// within a factor of two), in long double, then the view map's inverse.
+namespace {
+
+struct FarPlaneErrors {
+    double varnolo, glm;
+};
+
+double relativeError(const VectorR3& got, const long double (&ref)[3])
+{
+    long double num = 0, den = 0;
+    const double g[3] = {got.x, got.y, got.z};
+    for (int k = 0; k < 3; ++k) {
+        num += (g[k] - ref[k]) * (g[k] - ref[k]);
+        den += ref[k] * ref[k];
+    }
+    return static_cast<double>(std::sqrt(num / den));
+}
+
+FarPlaneErrors farPlaneErrors(std::size_t i, double farOverNear)
+{
+    const View v = view(i);
+    LinearMapR4 model;
+    model.SetLookAt(v.eye, v.center, v.up);
+    const Perspective p = perspective(i);
+    LinearMapR4 proj;
+    proj.SetPerspective(p.fovy, p.aspect, p.zNear, p.zNear * farOverNear);
+    const VectorR4 viewport(0, 0, 1920, 1080);
+    Seeded random(10000 + i);
+    const VectorR3 win(random.uniform(0, 1920), random.uniform(0, 1080),
+                       1 - std::ldexp(1.0, -static_cast<int>(random.uniform(8, 30))));
+
+    // Eye coordinates, then object coordinates through the view map's
+    // inverse (rows s, u, -f and the translation: object = Rᵀ(e - t)).
+    const long double nx = (static_cast<long double>(win.x) / 1920) * 2 - 1;
+    const long double ny = (static_cast<long double>(win.y) / 1080) * 2 - 1;
+    const long double nz = static_cast<long double>(win.z) * 2 - 1;
+    const long double ze = -static_cast<long double>(proj.m34) / (nz + proj.m33);
+    const long double e[3] = {nx * -ze / proj.m11, ny * -ze / proj.m22, ze};
+    const long double t[3] = {model.m14, model.m24, model.m34};
+    const double r[3][3] = {{model.m11, model.m12, model.m13},
+                            {model.m21, model.m22, model.m23},
+                            {model.m31, model.m32, model.m33}};
+    long double ref[3];
+    for (int c = 0; c < 3; ++c) {
+        ref[c] = 0;
+        for (int k = 0; k < 3; ++k) {
+            ref[c] += r[k][c] * (e[k] - t[k]);
+        }
+    }
+    const VectorR3 lib = Unproject(win, model, proj, viewport);
+    const glm::dvec3 g = glm::unProjectNO(toGlm(win), toGlm(model), toGlm(proj), toGlm(viewport));
+    return {relativeError(lib, ref), relativeError(VectorR3(g.x, g.y, g.z), ref)};
+}
+
+TEST(UnprojectFarPlane, LosesNoDigitsWhereGlmLosesThem)
+{
+    for (double farOverNear : {1e2, 1e4, 1e6}) {
+        double worstVarnolo = 0, worstGlm = 0, sumVarnolo = 0, sumGlm = 0;
+        for (std::size_t i = 0; i < kPoolSize; ++i) {
+            const FarPlaneErrors e = farPlaneErrors(i, farOverNear);
+            worstVarnolo = std::max(worstVarnolo, e.varnolo);
+            worstGlm = std::max(worstGlm, e.glm);
+            sumVarnolo += e.varnolo;
+            sumGlm += e.glm;
+        }
+        std::printf(
+            "zFar/zNear %g: largest relative error Varnolo %.3g, GLM %.3g; mean %.3g, %.3g\n",
+            farOverNear, worstVarnolo, worstGlm, sumVarnolo / kPoolSize, sumGlm / kPoolSize);
+        EXPECT_LT(worstVarnolo, 1e-14) << farOverNear;
+        EXPECT_LE(worstVarnolo, worstGlm) << farOverNear;
+        EXPECT_LE(sumVarnolo, sumGlm) << farOverNear;
+    }
+}
+
+} // namespace
