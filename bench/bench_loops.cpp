@@ -9,8 +9,8 @@
 
 #include "bench_random.h"
 #include "linear_batch.h"
-#include "linear_homogeneous.h"
 #include "linear_geometry.h"
+#include "linear_homogeneous.h"
 #include "linear_projection.h"
 #include "linearr3.h"
 #include "linearr4.h"
@@ -1149,6 +1149,9 @@ void registerTransformRows(VarnoloData& v, GlmData& g)
         [&] {
             loop1(g.rotation.data(), g.mat3Out.data(), n,
                   [](const glm::dmat3& r) { return glm::transpose(r); });
+        });
+}
+
 // The camera's per-point work, against GLM: project and unproject through one
 // camera, reflect and refract, a ray against the ground, and the frustum
 // tests. GLM has no frustum: its loops test the six planes as a GLM program
