@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <iosfwd>
+#include <type_traits>
 #include <utility>
 
 namespace varnolo {
@@ -25,6 +26,23 @@ class Matrix3x3;
 class LinearMapR3;
 class RotationMapR3;
 class AffineMapR3;
+
+namespace linear_exact {
+// Reports an index of a VectorR3 outside 0 to 2 as a failed check of the
+// library (report number 140) and aborts.
+[[noreturn]] void vectorR3IndexOutOfRange();
+
+// i as an unsigned number, a negative i wrapping to one far above 2; the
+// report if it is not 0, 1 or 2.
+template <class Index> inline unsigned long long checkedIndexR3(Index i)
+{
+    const unsigned long long k = static_cast<unsigned long long>(i);
+    if (k > 2) {
+        vectorR3IndexOutOfRange();
+    }
+    return k;
+}
+} // namespace linear_exact
 
 // A point or direction of space: exactly the three doubles x, y, z, in that
 // order. Setters and compound operators return the vector, so calls chain.
@@ -75,6 +93,32 @@ public:
         y = 1.0;
         z = 0.0;
         return *this;
+    }
+    // (0, 0, 1).
+    VectorR3& SetUnitZ()
+    {
+        x = 0.0;
+        y = 0.0;
+        z = 1.0;
+        return *this;
+    }
+
+    // x, y or z for i = 0, 1 or 2, of any integer type (so that neither an
+    // int nor a std::size_t index converts, and -Wconversion stays quiet).
+    // Any other i, negative ones included, fails the library's check "i < 3"
+    // (report number 140) and aborts, also under NDEBUG: an index past z
+    // would read or overwrite whatever lies beside the vector.
+    template <class Index, class = typename std::enable_if<std::is_integral<Index>::value>::type>
+    double& operator[](Index i)
+    {
+        const unsigned long long k = linear_exact::checkedIndexR3(i);
+        return k == 0 ? x : (k == 1 ? y : z);
+    }
+    template <class Index, class = typename std::enable_if<std::is_integral<Index>::value>::type>
+    const double& operator[](Index i) const
+    {
+        const unsigned long long k = linear_exact::checkedIndexR3(i);
+        return k == 0 ? x : (k == 1 ? y : z);
     }
 
     VectorR3& operator+=(const VectorR3& v)
@@ -234,6 +278,47 @@ inline VectorR3 Cross(const VectorR3& u, const VectorR3& v)
     using linear_exact::product;
     return VectorR3(product(u.y, v.z) - product(u.z, v.y), product(u.z, v.x) - product(u.x, v.z),
                     product(u.x, v.y) - product(u.y, v.x));
+}
+
+// Component by component, u.x < v.x ? u.x : v.x and so on: on a tie or a
+// NaN the component of v, so Min((+0, 1, NaN), (-0, NaN, 1)) is (-0, NaN, 1).
+// glm::min(v, u) gives the same bits (GLM returns its first operand there).
+inline VectorR3 Min(const VectorR3& u, const VectorR3& v)
+{
+    return VectorR3(u.x < v.x ? u.x : v.x, u.y < v.y ? u.y : v.y, u.z < v.z ? u.z : v.z);
+}
+
+// Component by component, u.x > v.x ? u.x : v.x and so on, the scalar Max of
+// math_constants.h: on a tie or a NaN the component of v, so
+// Max((-0, 1, NaN), (+0, NaN, 1)) is (+0, NaN, 1). glm::max(v, u) gives the
+// same bits.
+inline VectorR3 Max(const VectorR3& u, const VectorR3& v)
+{
+    return VectorR3(u.x > v.x ? u.x : v.x, u.y > v.y ? u.y : v.y, u.z > v.z ? u.z : v.z);
+}
+
+// Min(hi, Max(lo, v)): each component m = lo > v ? lo : v, then
+// hi < m ? hi : m. A NaN component of v stays NaN; a NaN bound is passed
+// over (it leaves v's component, or Max(lo, v)'s); lo above hi gives hi. The
+// same bits as glm::clamp(v, lo, hi), NaNs and signed zeros included.
+inline VectorR3 Clamp(const VectorR3& v, const VectorR3& lo, const VectorR3& hi)
+{
+    return Min(hi, Max(lo, v));
+}
+
+// (1 - t)·a + t·b component by component: s = 1 - t once, then s·a.x + t·b.x,
+// each product rounded on its own (glm::mix's arithmetic). t = 0 gives a and
+// t = 1 gives b exactly where the other endpoint is finite, but for the sign
+// of a zero component (+0 where the two zeros differ in sign). An infinite
+// component gives NaN where its weight is 0 (a's at t = 1, b's at t = 0), a
+// NaN component NaN at every t. t outside [0, 1] extrapolates.
+inline VectorR3 Lerp(const VectorR3& a, const VectorR3& b, double t)
+{
+    LINEAR_EXACT_SUMS
+    using linear_exact::product;
+    const double s = 1.0 - t;
+    return VectorR3(product(s, a.x) + product(t, b.x), product(s, a.y) + product(t, b.y),
+                    product(s, a.z) + product(t, b.z));
 }
 
 // Component by component: -0 equals 0, and a vector with a NaN component

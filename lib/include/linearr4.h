@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <iosfwd>
+#include <type_traits>
 
 namespace varnolo {
 
@@ -35,6 +36,23 @@ enum class ClipDepth {
     OneToZero,     // reversed depth: 0..1 with near at 1, for a GL_GREATER depth test
 };
 
+namespace linear_exact {
+// Reports an index of a VectorR4 outside 0 to 3 as a failed check of the
+// library (report number 150) and aborts.
+[[noreturn]] void vectorR4IndexOutOfRange();
+
+// i as an unsigned number, a negative i wrapping to one far above 3; the
+// report if it is not 0 to 3.
+template <class Index> inline unsigned long long checkedIndexR4(Index i)
+{
+    const unsigned long long k = static_cast<unsigned long long>(i);
+    if (k > 3) {
+        vectorR4IndexOutOfRange();
+    }
+    return k;
+}
+} // namespace linear_exact
+
 // A point or direction of four-space, a homogeneous point of three-space or a
 // column of a 4x4 map: exactly the four doubles x, y, z, w, in that order.
 // Setters and compound operators return the vector, so calls chain.
@@ -51,6 +69,8 @@ public:
         : x(xVal), y(yVal), z(zVal), w(wVal)
     {
     }
+    // (v.x, v.y, v.z, wVal): the homogeneous point (v, 1) or direction (v, 0).
+    constexpr VectorR4(const VectorR3& v, double wVal) : x(v.x), y(v.y), z(v.z), w(wVal) {}
 
     VectorR4& Set(double xVal, double yVal, double zVal, double wVal)
     {
@@ -59,6 +79,39 @@ public:
         z = zVal;
         w = wVal;
         return *this;
+    }
+
+    // x, y, z or w for i = 0 to 3, of any integer type, as VectorR3's. Any
+    // other i, negative ones included, fails the library's check "i < 4"
+    // (report number 150) and aborts, also under NDEBUG: an index past w
+    // would read or overwrite whatever lies beside the vector.
+    template <class Index, class = typename std::enable_if<std::is_integral<Index>::value>::type>
+    double& operator[](Index i)
+    {
+        const unsigned long long k = linear_exact::checkedIndexR4(i);
+        return k == 0 ? x : (k == 1 ? y : (k == 2 ? z : w));
+    }
+    template <class Index, class = typename std::enable_if<std::is_integral<Index>::value>::type>
+    const double& operator[](Index i) const
+    {
+        const unsigned long long k = linear_exact::checkedIndexR4(i);
+        return k == 0 ? x : (k == 1 ? y : (k == 2 ? z : w));
+    }
+
+    // (x, y, z), w dropped.
+    VectorR3 Xyz() const { return VectorR3(x, y, z); }
+    // The point of three-space this homogeneous point stands for: r = 1/w
+    // once, then (x·r, y·r, z·r), the bits of Xyz() / w (a reciprocal and
+    // products, as every division of a vector here). w = ±0, and a subnormal
+    // w of magnitude up to 2^-1024, give r = ±∞, so infinities of the signs
+    // of x·r, y·r, z·r and NaN for a zero component; |w| above 2^1022 has a
+    // subnormal r, which loses digits; w = ±∞ gives zeros, a NaN w NaNs.
+    VectorR3 PerspectiveDivide() const
+    {
+        LINEAR_EXACT_SUMS
+        using linear_exact::product;
+        const double r = 1.0 / w;
+        return VectorR3(product(x, r), product(y, r), product(z, r));
     }
 
     VectorR4& operator+=(const VectorR4& v)
@@ -186,6 +239,46 @@ inline double operator^(const VectorR4& u, const VectorR4& v)
 inline double Dot(const VectorR4& u, const VectorR4& v)
 {
     return u ^ v;
+}
+
+// Component by component, u.x < v.x ? u.x : v.x and so on: on a tie or a
+// NaN the component of v, as Min of two VectorR3. glm::min(v, u) gives the
+// same bits.
+inline VectorR4 Min(const VectorR4& u, const VectorR4& v)
+{
+    return VectorR4(u.x < v.x ? u.x : v.x, u.y < v.y ? u.y : v.y, u.z < v.z ? u.z : v.z,
+                    u.w < v.w ? u.w : v.w);
+}
+
+// Component by component, u.x > v.x ? u.x : v.x and so on: on a tie or a
+// NaN the component of v, as Max of two VectorR3. glm::max(v, u) gives the
+// same bits.
+inline VectorR4 Max(const VectorR4& u, const VectorR4& v)
+{
+    return VectorR4(u.x > v.x ? u.x : v.x, u.y > v.y ? u.y : v.y, u.z > v.z ? u.z : v.z,
+                    u.w > v.w ? u.w : v.w);
+}
+
+// Min(hi, Max(lo, v)), as Clamp of three VectorR3: a NaN component of v stays
+// NaN, a NaN bound is passed over, lo above hi gives hi. The same bits as
+// glm::clamp(v, lo, hi).
+inline VectorR4 Clamp(const VectorR4& v, const VectorR4& lo, const VectorR4& hi)
+{
+    return Min(hi, Max(lo, v));
+}
+
+// (1 - t)·a + t·b component by component, as Lerp of two VectorR3: s = 1 - t
+// once, then s·a.x + t·b.x with each product rounded on its own. t = 0 gives
+// a and t = 1 gives b exactly where the other endpoint is finite, but for the
+// sign of a zero component; an infinite component gives NaN where its weight
+// is 0, a NaN component NaN at every t.
+inline VectorR4 Lerp(const VectorR4& a, const VectorR4& b, double t)
+{
+    LINEAR_EXACT_SUMS
+    using linear_exact::product;
+    const double s = 1.0 - t;
+    return VectorR4(product(s, a.x) + product(t, b.x), product(s, a.y) + product(t, b.y),
+                    product(s, a.z) + product(t, b.z), product(s, a.w) + product(t, b.w));
 }
 
 // Component by component: -0 equals 0, and a vector with a NaN component

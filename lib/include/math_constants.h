@@ -1,7 +1,7 @@
 #pragma once
 
-// Named double-precision constants and two scalar helpers used by the
-// three-dimensional library.
+// Named double-precision constants, the conversions between degrees and
+// radians, and two scalar helpers used by the three-dimensional library.
 //
 // Each constant has internal linkage and is constant-initialised: it holds
 // its value before any dynamic initialisation runs, in every source that
@@ -41,6 +41,30 @@ static constexpr double InvRootTwo = 0x1.6a09e667f3bccp-1;
 static constexpr double RootThree = 0x1.bb67ae8584caap+0;
 // 1.0 / sqrt(6.283185307179586)
 static constexpr double InvRootTwoPi = 0x1.9884533d43651p-2;
+
+// π rounded to the nearest double, 3.141592653589793, and its exact double
+// and half, 6.283185307179586 and 1.5707963267948966.
+static constexpr double Pi = 0x1.921fb54442d18p+1;
+static constexpr double TwoPi = 0x1.921fb54442d18p+2;
+static constexpr double HalfPi = 0x1.921fb54442d18p+0;
+
+// degrees · 0.017453292519943295, one product by π/180 rounded once to the
+// nearest double: glm::radians' constant and arithmetic, so the same bits.
+// Radians(180) is exactly Pi, Radians(90) HalfPi and Radians(360) TwoPi;
+// Radians(30) is 0.5235987755982988, one unit in the last place below π/6
+// rounded. Infinities stay infinite and a NaN stays a NaN.
+inline double Radians(double degrees)
+{
+    return linear_exact::product(degrees, 0x1.1df46a2529d39p-6);
+}
+
+// radians · 57.29577951308232, one product by 180/π rounded once to the
+// nearest double: glm::degrees' constant and arithmetic. Degrees(Pi) is
+// exactly 180, Degrees(HalfPi) 90 and Degrees(TwoPi) 360.
+inline double Degrees(double radians)
+{
+    return linear_exact::product(radians, 0x1.ca5dc1a63c1f8p+5);
+}
 
 // a if a > b, otherwise b: on a tie, or when either is a NaN, the result is b.
 inline double Max(const double& a, const double& b)

@@ -44,11 +44,13 @@ enum Number : unsigned int {
     kRotationSinCosAxis = 795, // RotationMapR3::SetRotate(u, sn, cs) and its callers: unit u
     kAffineUnitAxis = 937,     // AffineMapR3::SetRotate(u, theta)
     kAffineSinCosAxis = 957,   // AffineMapR3::SetRotate(u, sn, cs)
+    kVectorR3Index = 140,      // VectorR3::operator[]: i < 3
     // linearr4.cpp
     kGreatCircleStep = 461,       // VectorR4::RotateUnitInDirection: unit vector, dir perpendicular
     kCompleteGivenColumns = 410,  // CompleteRotationColumns: columns 1 and 2 orthonormal
     kCompleteDeterminant = 446,   // CompleteRotationColumns: the result's determinant near 1
     kRotationR4NonZeroAxis = 323, // RotationMapR4::SetRotate: a non-zero axis
+    kVectorR4Index = 150,         // VectorR4::operator[]: i < 4
 };
 } // namespace linear_report
 } // namespace varnolo

@@ -30,8 +30,6 @@ namespace varnolo {
 
 namespace {
 
-const double Pi = 3.141592653589793;
-
 // The nine entries of a rotation, by name, so that the same arithmetic can be
 // written to a column-stored or a row-stored map.
 struct RotationEntries {
@@ -254,6 +252,11 @@ LINEAR_LANE_CLONES AffineMapR3 affineProduct(const AffineMapR3& A, const AffineM
 } // namespace
 
 LINEAR_CONSTANT_INITIALIZED const VectorR3 VectorR3::Zero;
+
+void linear_exact::vectorR3IndexOutOfRange()
+{
+    LINEAR_ASSERT_FAIL("i < 3", "linearr3.cpp", linear_report::kVectorR3Index);
+}
 
 double VectorR3::MaxAbs() const
 {

@@ -19,6 +19,11 @@ namespace varnolo {
 
 LINEAR_CONSTANT_INITIALIZED const VectorR4 VectorR4::Zero;
 
+void linear_exact::vectorR4IndexOutOfRange()
+{
+    LINEAR_ASSERT_FAIL("i < 4", "linearr4.cpp", linear_report::kVectorR4Index);
+}
+
 VectorR4& VectorR4::RotateUnitInDirection(const VectorR4& dir)
 {
     // clang-format off

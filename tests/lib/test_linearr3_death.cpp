@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <limits>
 #include <string>
 
@@ -204,6 +205,20 @@ void anyLengthInfinite()
     RotateToMapAnyLength(VectorR3(1, 0, 0),
                          VectorR3(0, std::numeric_limits<double>::infinity(), 0));
 }
+// Indices from a volatile, so that nothing is decided at compile time.
+volatile int gIndex = 3;
+volatile int gNegativeIndex = -1;
+void indexPastZ()
+{
+    VectorR3 v(1, 2, 3);
+    v[static_cast<std::size_t>(gIndex)] = 4;
+}
+void constIndexNegative()
+{
+    const VectorR3 v(1, 2, 3);
+    const volatile double x = v[gNegativeIndex];
+    (void)x;
+}
 void anyLengthNaN()
 {
     RotateToMapAnyLength(VectorR3(1, 0, 0), VectorR3(0, kNaN, 0));
@@ -268,7 +283,9 @@ INSTANTIATE_TEST_SUITE_P(
         DeathCase{"anyLengthNaN", anyLengthNaN, 795, kAxis},
         DeathCase{"anyLengthInfinite", anyLengthInfinite, 795, kAxis},
         DeathCase{"affineAngleLongAxis", affineAngleLongAxis, 937, kAxis},
-        DeathCase{"affineSinCosShortAxis", affineSinCosShortAxis, 957, kAxis}),
+        DeathCase{"affineSinCosShortAxis", affineSinCosShortAxis, 957, kAxis},
+        DeathCase{"indexPastZ", indexPastZ, 140, "i < 3"},
+        DeathCase{"constIndexNegative", constIndexNegative, 140, "i < 3"}),
     [](const testing::TestParamInfo<DeathCase>& info) { return info.param.name; });
 
 TEST(LinearR3AssertionPass, ChecksPassOnValidInput)

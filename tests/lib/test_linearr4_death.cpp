@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstddef>
 #include <limits>
 #include <string>
 
@@ -121,6 +122,23 @@ void directionNotPerpendicular()
     v.RotateUnitInDirection(VectorR4(0.0001, 0.1, 0, 0));
 }
 
+// Indices from a volatile, so that nothing is decided at compile time.
+volatile int gIndex = 4;
+volatile long gNegativeIndex = -1;
+
+void indexPastW()
+{
+    VectorR4 v(1, 2, 3, 4);
+    v[static_cast<std::size_t>(gIndex)] = 5;
+}
+
+void constIndexNegative()
+{
+    const VectorR4 v(1, 2, 3, 4);
+    const volatile double x = v[gNegativeIndex];
+    (void)x;
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,5 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DeathCase{"longVectorToRotate", longVectorToRotate, 461,
                               "RotateUnitInDirection", kUnitInDirection},
                     DeathCase{"directionSlanted", directionNotPerpendicular, 461,
-                              "RotateUnitInDirection", kUnitInDirection}),
+                              "RotateUnitInDirection", kUnitInDirection},
+                    DeathCase{"indexPastW", indexPastW, 150, "vectorR4IndexOutOfRange", "i < 4"},
+                    DeathCase{"constIndexNegative", constIndexNegative, 150,
+                              "vectorR4IndexOutOfRange", "i < 4"}),
     [](const testing::TestParamInfo<DeathCase>& info) { return info.param.name; });

@@ -18,6 +18,8 @@ void addTransformCases(Record& out);
 // Rays, planes and frustums; then the projection builders, Project and Unproject.
 void addGeometryCases(Record& out);
 void addCameraCases(Record& out);
+// pi, degrees and radians, and the component-wise and homogeneous vector helpers.
+void addVectorHelperCases(Record& out);
 
 // The values the library's documentation gives to the last digit, as lines.
 void addDocumentedCases(Record& out);

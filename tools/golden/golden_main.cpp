@@ -45,6 +45,7 @@ Record allLines()
     addTransformCases(r);
     addGeometryCases(r);
     addCameraCases(r);
+    addVectorHelperCases(r);
     addDocumentedCases(r);
     return r;
 }

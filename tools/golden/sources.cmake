@@ -19,6 +19,7 @@ set(VARNOLO_GOLDEN_LIBRARY_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/golden_main.cpp
   ${CMAKE_CURRENT_LIST_DIR}/elementary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cases_scalar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cases_vector_helpers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/documented.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cases_composed.cpp
 )

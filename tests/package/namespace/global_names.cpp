@@ -24,7 +24,10 @@ template <class P> constexpr bool sameEntity(P a, P b)
 {
     return a == b;
 }
-static_assert(sameEntity(&::Max, &varnolo::Max) && sameEntity(&::Square, &varnolo::Square),
+// Max is overloaded for vectors too: the scalar one by its type.
+using ScalarMax = double (*)(const double&, const double&);
+static_assert(sameEntity<ScalarMax>(&::Max, &varnolo::Max) &&
+                  sameEntity(&::Square, &varnolo::Square),
               "one Max, one Square");
 static_assert(sameEntity(&::RootTwo, &varnolo::RootTwo), "one RootTwo");
 
