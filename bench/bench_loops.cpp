@@ -933,6 +933,85 @@ void registerEverydayRows(VarnoloData& v, GlmData& g, EigenData& e)
     }
 }
 
+// The vector and quaternion helpers of a graphics loop: blending, clamping
+// to a box, the perspective divide and the inverse of a quaternion.
+void registerHelperRows(VarnoloData& v, GlmData& g, EigenData& e)
+{
+    const std::size_t n = kItems;
+
+    addRow(
+        "lerp of 3D vectors", v.vec3Out, g.vec3Out, e.vec3Out,
+        [&] {
+            loop3(v.vec3A.data(), v.vec3B.data(), v.t.data(), v.vec3Out.data(), n,
+                  [](const VectorR3& a, const VectorR3& b, double t) { return Lerp(a, b, t); });
+        },
+        [&] {
+            loop3(g.vec3A.data(), g.vec3B.data(), g.t.data(), g.vec3Out.data(), n,
+                  [](const glm::dvec3& a, const glm::dvec3& b, double t) {
+                      return glm::mix(a, b, t);
+                  });
+        },
+        [&] {
+            loop3(e.vec3A.data(), e.vec3B.data(), e.t.data(), e.vec3Out.data(), n,
+                  [](const Eigen::Vector3d& a, const Eigen::Vector3d& b,
+                     double t) -> Eigen::Vector3d { return (1.0 - t) * a + t * b; });
+        });
+
+    // The box is shared by every item, held in a local as a program holds it.
+    addRow(
+        "clamp of 3D vectors to a box", v.vec3Out, g.vec3Out, e.vec3Out,
+        [&] {
+            const VectorR3 lo(-0.5, -0.25, 0.0);
+            const VectorR3 hi(0.5, 0.75, 1.0);
+            loop1(v.vec3A.data(), v.vec3Out.data(), n,
+                  [lo, hi](const VectorR3& a) { return Clamp(a, lo, hi); });
+        },
+        [&] {
+            const glm::dvec3 lo(-0.5, -0.25, 0.0);
+            const glm::dvec3 hi(0.5, 0.75, 1.0);
+            loop1(g.vec3A.data(), g.vec3Out.data(), n,
+                  [lo, hi](const glm::dvec3& a) { return glm::clamp(a, lo, hi); });
+        },
+        [&] {
+            const Eigen::Vector3d lo(-0.5, -0.25, 0.0);
+            const Eigen::Vector3d hi(0.5, 0.75, 1.0);
+            loop1(e.vec3A.data(), e.vec3Out.data(), n,
+                  [lo, hi](const Eigen::Vector3d& a) -> Eigen::Vector3d {
+                      return a.cwiseMax(lo).cwiseMin(hi);
+                  });
+        });
+
+    addRow(
+        "perspective divide of 4D points", v.vec3Out, g.vec3Out, e.vec3Out,
+        [&] {
+            loop1(v.vec4.data(), v.vec3Out.data(), n,
+                  [](const VectorR4& p) { return p.PerspectiveDivide(); });
+        },
+        [&] {
+            loop1(g.vec4.data(), g.vec3Out.data(), n,
+                  [](const glm::dvec4& p) { return glm::dvec3(p) / p.w; });
+        },
+        [&] {
+            loop1(e.vec4.data(), e.vec3Out.data(), n,
+                  [](const Eigen::Vector4d& p) -> Eigen::Vector3d { return p.hnormalized(); });
+        });
+
+    addRow(
+        "quaternion inverse", v.quatOut, g.quatOut, e.quatOut,
+        [&] {
+            loop1(v.quatA.data(), v.quatOut.data(), n,
+                  [](const Quaternion& q) { return q.Inverse(); });
+        },
+        [&] {
+            loop1(g.quatA.data(), g.quatOut.data(), n,
+                  [](const glm::dquat& q) { return glm::inverse(q); });
+        },
+        [&] {
+            loop1(e.quatA.data(), e.quatOut.data(), n,
+                  [](const Eigen::Quaterniond& q) -> Eigen::Quaterniond { return q.inverse(); });
+        });
+}
+
 // The operations GLM has and Eigen has not: the projection and view maps.
 void registerGlmRows(VarnoloData& v, GlmData& g)
 {
@@ -2339,6 +2418,7 @@ int main(int argc, char** argv)
     EigenData e = makeEigen(inputs());
     registerRows(v, g, e);
     registerEverydayRows(v, g, e);
+    registerHelperRows(v, g, e);
     registerGlmRows(v, g);
     registerTransformRows(v, g);
     registerCameraRows(v, g);

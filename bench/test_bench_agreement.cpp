@@ -6,6 +6,7 @@
 #include "linear_geometry.h"
 #include "linear_homogeneous.h"
 #include "linear_projection.h"
+#include "math_constants.h"
 #include "quaternion.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
@@ -450,6 +452,51 @@ Eigen::Quaterniond withNonNegativeW(const Eigen::Quaterniond& q)
     return q.w() < 0 ? Eigen::Quaterniond(-q.w(), -q.x(), -q.y(), -q.z()) : q;
 }
 
+VectorR3 vec3A(std::size_t i)
+{
+    return vec3(in().vec3A, i);
+}
+
+VectorR3 vec3B(std::size_t i)
+{
+    return vec3(in().vec3B, i);
+}
+
+// Bounds of a clamp, lo below hi in each component; a third vector lies
+// inside, below or above them.
+VectorR3 lo3(std::size_t i)
+{
+    return Min(vec3A(i), vec3B(i));
+}
+
+VectorR3 hi3(std::size_t i)
+{
+    return Max(vec3A(i), vec3B(i));
+}
+
+VectorR4 lo4(std::size_t i)
+{
+    return Min(vec4(i), vec4(i + kPoolSize));
+}
+
+VectorR4 hi4(std::size_t i)
+{
+    return Max(vec4(i), vec4(i + kPoolSize));
+}
+
+// w in (0.5, 2.5), away from the zero of the divide.
+VectorR4 homogeneousPoint(std::size_t i)
+{
+    return VectorR4(vec3A(i), 1.5 + in().angle[i] / 3);
+}
+
+// Pitch and roll in (-3, 3), yaw in (-1.5, 1.5): away from gimbal lock.
+VectorR3 eulerAngles(std::size_t i)
+{
+    return VectorR3(in().angle[i], in().angle[(i + 5) % kPoolSize] / 2,
+                    in().angle[(i + 11) % kPoolSize]);
+}
+
 const PeerCase kPeerCases[] = {
     {"vec3_difference",
      [](Results& r, std::size_t i) { append(r, vec3(in().vec3A, i) - vec3(in().vec3B, i)); },
@@ -824,6 +871,101 @@ const PeerCase kPeerCases[] = {
      [](Results& r, std::size_t i) {
          append(r, toEigen(quaternion(i)).slerp(slerpT(i), toEigen(otherQuaternion(i))));
      }},
+    // The scalar and vector helpers.
+    {"radians", [](Results& r, std::size_t i) { append(r, Radians(60 * in().angle[i])); },
+     [](Results& r, std::size_t i) { append(r, glm::radians(60 * in().angle[i])); }, nullptr},
+    {"degrees", [](Results& r, std::size_t i) { append(r, Degrees(in().angle[i])); },
+     [](Results& r, std::size_t i) { append(r, glm::degrees(in().angle[i])); }, nullptr},
+    {"vec3_min", [](Results& r, std::size_t i) { append(r, Min(vec3A(i), vec3B(i))); },
+     [](Results& r, std::size_t i) { append(r, glm::min(toGlm(vec3A(i)), toGlm(vec3B(i)))); },
+     [](Results& r, std::size_t i) { append(r, toEigen(vec3A(i)).cwiseMin(toEigen(vec3B(i)))); }},
+    {"vec3_max", [](Results& r, std::size_t i) { append(r, Max(vec3A(i), vec3B(i))); },
+     [](Results& r, std::size_t i) { append(r, glm::max(toGlm(vec3A(i)), toGlm(vec3B(i)))); },
+     [](Results& r, std::size_t i) { append(r, toEigen(vec3A(i)).cwiseMax(toEigen(vec3B(i)))); }},
+    {"vec3_clamp",
+     [](Results& r, std::size_t i) { append(r, Clamp(vec3(in().vec3A, i + 7), lo3(i), hi3(i))); },
+     [](Results& r, std::size_t i) {
+         append(r, glm::clamp(toGlm(vec3(in().vec3A, i + 7)), toGlm(lo3(i)), toGlm(hi3(i))));
+     },
+     [](Results& r, std::size_t i) {
+         append(
+             r,
+             toEigen(vec3(in().vec3A, i + 7)).cwiseMax(toEigen(lo3(i))).cwiseMin(toEigen(hi3(i))));
+     }},
+    {"vec3_mix", [](Results& r, std::size_t i) { append(r, Lerp(vec3A(i), vec3B(i), slerpT(i))); },
+     [](Results& r, std::size_t i) {
+         append(r, glm::mix(toGlm(vec3A(i)), toGlm(vec3B(i)), slerpT(i)));
+     },
+     nullptr},
+    {"vec4_min", [](Results& r, std::size_t i) { append(r, Min(vec4(i), vec4(i + kPoolSize))); },
+     [](Results& r, std::size_t i) {
+         append(r, glm::min(toGlm(vec4(i)), toGlm(vec4(i + kPoolSize))));
+     },
+     [](Results& r, std::size_t i) {
+         append(r, toEigen(vec4(i)).cwiseMin(toEigen(vec4(i + kPoolSize))));
+     }},
+    {"vec4_max", [](Results& r, std::size_t i) { append(r, Max(vec4(i), vec4(i + kPoolSize))); },
+     [](Results& r, std::size_t i) {
+         append(r, glm::max(toGlm(vec4(i)), toGlm(vec4(i + kPoolSize))));
+     },
+     [](Results& r, std::size_t i) {
+         append(r, toEigen(vec4(i)).cwiseMax(toEigen(vec4(i + kPoolSize))));
+     }},
+    {"vec4_clamp", [](Results& r, std::size_t i) { append(r, Clamp(vec4(i + 3), lo4(i), hi4(i))); },
+     [](Results& r, std::size_t i) {
+         append(r, glm::clamp(toGlm(vec4(i + 3)), toGlm(lo4(i)), toGlm(hi4(i))));
+     },
+     [](Results& r, std::size_t i) {
+         append(r, toEigen(vec4(i + 3)).cwiseMax(toEigen(lo4(i))).cwiseMin(toEigen(hi4(i))));
+     }},
+    {"vec4_mix",
+     [](Results& r, std::size_t i) { append(r, Lerp(vec4(i), vec4(i + kPoolSize), slerpT(i))); },
+     [](Results& r, std::size_t i) {
+         append(r, glm::mix(toGlm(vec4(i)), toGlm(vec4(i + kPoolSize)), slerpT(i)));
+     },
+     nullptr},
+    {"vec4_from_vec3_and_w",
+     [](Results& r, std::size_t i) { append(r, VectorR4(vec3A(i), in().angle[i])); },
+     [](Results& r, std::size_t i) { append(r, glm::dvec4(toGlm(vec3A(i)), in().angle[i])); },
+     [](Results& r, std::size_t i) {
+         Eigen::Vector4d p;
+         p << toEigen(vec3A(i)), in().angle[i];
+         append(r, p);
+     }},
+    {"vec4_xyz", [](Results& r, std::size_t i) { append(r, vec4(i).Xyz()); },
+     [](Results& r, std::size_t i) { append(r, glm::dvec3(toGlm(vec4(i)))); },
+     [](Results& r, std::size_t i) { append(r, Eigen::Vector3d(toEigen(vec4(i)).head<3>())); }},
+    {"perspective_divide",
+     [](Results& r, std::size_t i) { append(r, homogeneousPoint(i).PerspectiveDivide()); },
+     [](Results& r, std::size_t i) {
+         const glm::dvec4 p = toGlm(homogeneousPoint(i));
+         append(r, glm::dvec3(p) / p.w);
+     },
+     [](Results& r, std::size_t i) {
+         append(r, Eigen::Vector3d(toEigen(homogeneousPoint(i)).hnormalized()));
+     }},
+    {"quaternion_inverse",
+     [](Results& r, std::size_t i) { append(r, scaledQuaternion(i).Inverse()); },
+     [](Results& r, std::size_t i) { append(r, glm::inverse(toGlm(scaledQuaternion(i)))); },
+     [](Results& r, std::size_t i) { append(r, toEigen(scaledQuaternion(i)).inverse()); }},
+    {"quaternion_dot",
+     [](Results& r, std::size_t i) { append(r, Dot(quaternion(i), otherQuaternion(i))); },
+     [](Results& r, std::size_t i) {
+         append(r, glm::dot(toGlm(quaternion(i)), toGlm(otherQuaternion(i))));
+     },
+     [](Results& r, std::size_t i) {
+         append(r, toEigen(quaternion(i)).dot(toEigen(otherQuaternion(i))));
+     }},
+    {"quaternion_from_euler",
+     [](Results& r, std::size_t i) {
+         const VectorR3 e = eulerAngles(i);
+         Quaternion q;
+         append(r, q.SetEulerXYZ(e.x, e.y, e.z));
+     },
+     [](Results& r, std::size_t i) { append(r, glm::dquat(toGlm(eulerAngles(i)))); }, nullptr},
+    {"quaternion_euler_angles",
+     [](Results& r, std::size_t i) { append(r, quaternion(i).EulerXYZ()); },
+     [](Results& r, std::size_t i) { append(r, glm::eulerAngles(toGlm(quaternion(i)))); }, nullptr},
 };
 
 // The transform builders and compositions in place against GLM's scale,
@@ -1010,6 +1152,49 @@ TEST_P(PeerAgreement, Within1e12)
         std::printf("%s against %s: largest relative difference %.3g\n", c.name, peer.library,
                     difference);
         EXPECT_LE(difference, 1e-12) << peer.library;
+    }
+}
+
+// Min, Max and Clamp compare as GLM's do, NaNs and signed zeros included:
+// Clamp gives glm::clamp's bits, and Min(a, b) and Max(a, b) those of
+// glm::min(b, a) and glm::max(b, a), every component of every combination.
+TEST(PeerAgreement, MinMaxClampBitsAsGlm)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double values[] = {-0.0, 0.0, 1.0, -1.0, nan, 2.0, -inf, inf};
+    const auto same = [](double a, double b) {
+        std::uint64_t x = 0;
+        std::uint64_t y = 0;
+        std::memcpy(&x, &a, sizeof a);
+        std::memcpy(&y, &b, sizeof b);
+        return x == y;
+    };
+    for (double a : values) {
+        for (double b : values) {
+            for (double c : values) {
+                const VectorR4 u(a, b, c, a);
+                const VectorR4 v(c, a, b, b);
+                const VectorR4 w(b, c, a, c);
+                const VectorR4 mins[] = {Min(u, v), Max(u, v), Clamp(u, v, w)};
+                const glm::dvec4 glms[] = {glm::min(toGlm(v), toGlm(u)),
+                                           glm::max(toGlm(v), toGlm(u)),
+                                           glm::clamp(toGlm(u), toGlm(v), toGlm(w))};
+                for (int k = 0; k < 3; ++k) {
+                    for (int j = 0; j < 4; ++j) {
+                        EXPECT_TRUE(same(mins[k][j], glms[k][j]))
+                            << "operation " << k << ", component " << j << ": " << mins[k][j]
+                            << " against GLM's " << glms[k][j];
+                    }
+                }
+                const VectorR3 u3 = u.Xyz();
+                const VectorR3 c3 = Clamp(u3, v.Xyz(), w.Xyz());
+                const glm::dvec3 g3 = glm::clamp(toGlm(u3), toGlm(v.Xyz()), toGlm(w.Xyz()));
+                for (int j = 0; j < 3; ++j) {
+                    EXPECT_TRUE(same(c3[j], g3[j]));
+                }
+            }
+        }
     }
 }
 

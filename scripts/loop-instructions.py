@@ -38,9 +38,9 @@ KINDS = (
 # The functions that register rows, with the number of loops each row gives
 # (GLM's rows have no Eigen loop; a compound operator's row adds the
 # library's value form).
-REGISTERS = (("registerRows", 3), ("registerEverydayRows", 3), ("registerGlmRows", 2),
-             ("registerTransformRows", 2), ("registerCameraRows", 2), ("registerBatchRows", 3),
-             ("registerCompoundRows", 4), ("registerSceneRows", 3))
+REGISTERS = (("registerRows", 3), ("registerEverydayRows", 3), ("registerHelperRows", 3),
+             ("registerGlmRows", 2), ("registerTransformRows", 2), ("registerCameraRows", 2),
+             ("registerBatchRows", 3), ("registerCompoundRows", 4), ("registerSceneRows", 3))
 
 
 def row_titles(source, function):

@@ -208,9 +208,58 @@ public:
         return Quaternion(w, -x, -y, -z);
     }
 
+    // The inverse q*/|q|², undoing the scaling as well as the rotation:
+    // n = ((w·w + x·x) + y·y) + z·z (the sum of NormSq), r = 1/n once, then
+    // (w·r, (-x)·r, (-y)·r, (-z)·r), each product rounded on its own. For a
+    // unit quaternion it is Conjugate() up to the rounding of n (Conjugate is
+    // exact and cheaper); glm::inverse divides four times instead, so the
+    // last bit can differ. The zero quaternion gives four NaNs (0·∞); one
+    // with an infinite component NaNs there and zeros elsewhere.
+    Quaternion Inverse() const
+    {
+        LINEAR_EXACT_SUMS
+        using linear_exact::product;
+        const double n = ((product(w, w) + product(x, x)) + product(y, y)) + product(z, z);
+        const double r = 1.0 / n;
+        return Quaternion(product(w, r), product(-x, r), product(-y, r), product(-z, r));
+    }
+
     // Becomes this·b (b applied first), as the free product below; b may be
     // the quaternion itself. Returns the quaternion.
     Quaternion& operator*=(const Quaternion& b);
+
+    // Becomes the rotation by pitch about x, then yaw about y, then roll about
+    // z (radians, right-handed): qz(roll)·qy(yaw)·qx(pitch), whose map is
+    // Rz·Ry·Rx, as glm::quat(dvec3(pitch, yaw, roll)). With cp = cos(pitch·0.5)
+    // and sp = sin(pitch·0.5), and likewise cy, sy of yaw and cr, sr of roll:
+    //   w = (cp·cy)·cr + (sp·sy)·sr,  x = (sp·cy)·cr - (cp·sy)·sr,
+    //   y = (cp·sy)·cr + (sp·cy)·sr,  z = (cp·cy)·sr - (sp·sy)·cr,
+    // GLM's order. Unit up to rounding; an infinite or NaN angle gives NaNs.
+    // Returns the quaternion.
+    Quaternion& SetEulerXYZ(double pitch, double yaw, double roll);
+
+    // The angles (pitch, yaw, roll) of the rotation, which SetEulerXYZ turns
+    // back into it (or into -q, the same rotation): glm::eulerAngles' angles,
+    // pitch and roll in [-π, π] and yaw in [-π/2, π/2]. With
+    // ps = 2·(y·z + w·x) and pc = ((w·w - x·x) - y·y) + z·z (cos yaw times the
+    // sine and cosine of pitch, times |q|²):
+    //   yaw = atan2(2·(w·y - x·z), sqrt(ps·ps + pc·pc)), accurate next to
+    //         ±π/2, where GLM's asin loses half the digits;
+    //   gimbal lock, GLM's test, |ps| <= 2^-52 and |pc| <= 2^-52 (yaw at
+    //         ±π/2, where only pitch - roll or pitch + roll is defined):
+    //         pitch = 2·atan2(x, w), in [-2π, 2π], and roll = 0, as GLM's
+    //         pitch; GLM 0.9.9's roll there is atan2 of two rounding
+    //         residues, any angle, and its three angles another rotation;
+    //   otherwise, with s = atan2(x + z, w - y) and d = atan2(x - z, w + y)
+    //         (half the sum and half the difference of pitch and roll, up to
+    //         a half-turn), pitch = s + d and roll = s - d, each brought into
+    //         [-π, π] by a whole turn. Next to the lock the one of s and d
+    //         that loses its digits moves pitch and roll together, which the
+    //         rotation hardly depends on, so the angles give it back to
+    //         rounding, where GLM's separate atan2s are off by up to 0.2.
+    // Any length gives the angles of the rotation; the lock test assumes unit
+    // length. The zero quaternion gives (0, 0, 0), NaNs give NaNs.
+    VectorR3 EulerXYZ() const;
 
     // Writes the unit axis to u and the angle, in [0, π], to theta, for a
     // quaternion of any non-zero length: with v = (x, y, z) and n = |v|,
@@ -248,6 +297,18 @@ inline Quaternion& Quaternion::operator*=(const Quaternion& b)
 {
     *this = *this * b;
     return *this;
+}
+
+// The dot product of four-space, ((a.w·b.w + a.x·b.x) + a.y·b.y) + a.z·b.z,
+// each product rounded on its own; the sign Slerp and Nlerp test. For unit
+// quaternions, the cosine of half the angle of the rotation from a to b, up
+// to sign. glm::dot sums in pairs, (w·w + x·x) + (y·y + z·z), so the last bit
+// can differ.
+inline double Dot(const Quaternion& a, const Quaternion& b)
+{
+    LINEAR_EXACT_SUMS
+    using linear_exact::product;
+    return ((product(a.w, b.w) + product(a.x, b.x)) + product(a.y, b.y)) + product(a.z, b.z);
 }
 
 // v turned by the unit quaternion q, without forming q·v·q*: with

@@ -1,6 +1,7 @@
 #include "quaternion.h"
 
 #include "linear_libm.h"
+#include "math_constants.h"
 
 #include <cmath>
 
@@ -15,6 +16,53 @@ Quaternion& Quaternion::SetRotate(const VectorR3& u, double theta)
     y = s * u.y;
     z = s * u.z;
     return *this;
+}
+
+Quaternion& Quaternion::SetEulerXYZ(double pitch, double yaw, double roll)
+{
+    const double cp = linear_libm::cos(pitch * 0.5);
+    const double sp = linear_libm::sin(pitch * 0.5);
+    const double cy = linear_libm::cos(yaw * 0.5);
+    const double sy = linear_libm::sin(yaw * 0.5);
+    const double cr = linear_libm::cos(roll * 0.5);
+    const double sr = linear_libm::sin(roll * 0.5);
+    return Set((cp * cy) * cr + (sp * sy) * sr, (sp * cy) * cr - (cp * sy) * sr,
+               (cp * sy) * cr + (sp * cy) * sr, (cp * cy) * sr - (sp * sy) * cr);
+}
+
+namespace {
+
+// a brought into [-π, π] by a whole turn, for a sum of two angles in [-π, π].
+double withinHalfTurn(double a)
+{
+    if (a > Pi) {
+        return a - TwoPi;
+    }
+    if (a < -Pi) {
+        return a + TwoPi;
+    }
+    return a;
+}
+
+} // namespace
+
+VectorR3 Quaternion::EulerXYZ() const
+{
+    const double pitchSin = 2.0 * (y * z + w * x);
+    const double pitchCos = ((w * w - x * x) - y * y) + z * z;
+    const double yaw = linear_libm::atan2(2.0 * (w * y - x * z),
+                                          std::sqrt(pitchSin * pitchSin + pitchCos * pitchCos));
+    // glm::epsilon<double>(), the bound of GLM's test.
+    const double lock = 0x1p-52;
+    if (std::fabs(pitchSin) <= lock && std::fabs(pitchCos) <= lock) {
+        return VectorR3(2.0 * linear_libm::atan2(x, w), yaw, 0.0);
+    }
+    // (pitch + roll)/2 and (pitch - roll)/2, each from two components whose
+    // sum is a whole-angle quantity: next to the lock the one that vanishes
+    // moves pitch and roll together, which the rotation hardly depends on.
+    const double sum = linear_libm::atan2(x + z, w - y);
+    const double difference = linear_libm::atan2(x - z, w + y);
+    return VectorR3(withinHalfTurn(sum + difference), yaw, withinHalfTurn(sum - difference));
 }
 
 double Quaternion::NormSq() const

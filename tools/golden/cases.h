@@ -20,6 +20,8 @@ void addGeometryCases(Record& out);
 void addCameraCases(Record& out);
 // pi, degrees and radians, and the component-wise and homogeneous vector helpers.
 void addVectorHelperCases(Record& out);
+// The inverse, dot product and Euler angles of quaternions.
+void addQuaternionHelperCases(Record& out);
 
 // The values the library's documentation gives to the last digit, as lines.
 void addDocumentedCases(Record& out);

@@ -46,6 +46,7 @@ Record allLines()
     addGeometryCases(r);
     addCameraCases(r);
     addVectorHelperCases(r);
+    addQuaternionHelperCases(r);
     addDocumentedCases(r);
     return r;
 }

@@ -12,6 +12,7 @@ set(VARNOLO_GOLDEN_SHARED_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/cases_maps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cases_geometry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cases_projection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cases_quaternion_helpers.cpp
 )
 # These depend on the library's elementary functions (elementary.cpp) or on
 # the constants of math_constants.h, which its users compute with them.
