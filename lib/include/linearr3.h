@@ -297,13 +297,33 @@ inline VectorR3 Max(const VectorR3& u, const VectorR3& v)
     return VectorR3(u.x > v.x ? u.x : v.x, u.y > v.y ? u.y : v.y, u.z > v.z ? u.z : v.z);
 }
 
+namespace linear_exact {
+// The comparisons of Min and Max.
+inline double lesser(double a, double b)
+{
+    return a < b ? a : b;
+}
+inline double greater(double a, double b)
+{
+    return a > b ? a : b;
+}
+// f of each pair of components. Clamp applies the comparisons through it:
+// g++ 12 vectorises a loop of Clamp so written (as it does GLM's), and not
+// one of the same comparisons written out.
+inline VectorR3 componentwise(double (*f)(double, double), const VectorR3& u, const VectorR3& v)
+{
+    return VectorR3(f(u.x, v.x), f(u.y, v.y), f(u.z, v.z));
+}
+} // namespace linear_exact
+
 // Min(hi, Max(lo, v)): each component m = lo > v ? lo : v, then
 // hi < m ? hi : m. A NaN component of v stays NaN; a NaN bound is passed
 // over (it leaves v's component, or Max(lo, v)'s); lo above hi gives hi. The
 // same bits as glm::clamp(v, lo, hi), NaNs and signed zeros included.
 inline VectorR3 Clamp(const VectorR3& v, const VectorR3& lo, const VectorR3& hi)
 {
-    return Min(hi, Max(lo, v));
+    using linear_exact::componentwise;
+    return componentwise(linear_exact::lesser, hi, componentwise(linear_exact::greater, lo, v));
 }
 
 // (1 - t)·a + t·b component by component: s = 1 - t once, then s·a.x + t·b.x,

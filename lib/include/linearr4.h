@@ -259,12 +259,21 @@ inline VectorR4 Max(const VectorR4& u, const VectorR4& v)
                     u.w > v.w ? u.w : v.w);
 }
 
+namespace linear_exact {
+// f of each pair of components, as for VectorR3.
+inline VectorR4 componentwise(double (*f)(double, double), const VectorR4& u, const VectorR4& v)
+{
+    return VectorR4(f(u.x, v.x), f(u.y, v.y), f(u.z, v.z), f(u.w, v.w));
+}
+} // namespace linear_exact
+
 // Min(hi, Max(lo, v)), as Clamp of three VectorR3: a NaN component of v stays
 // NaN, a NaN bound is passed over, lo above hi gives hi. The same bits as
 // glm::clamp(v, lo, hi).
 inline VectorR4 Clamp(const VectorR4& v, const VectorR4& lo, const VectorR4& hi)
 {
-    return Min(hi, Max(lo, v));
+    using linear_exact::componentwise;
+    return componentwise(linear_exact::lesser, hi, componentwise(linear_exact::greater, lo, v));
 }
 
 // (1 - t)·a + t·b component by component, as Lerp of two VectorR3: s = 1 - t

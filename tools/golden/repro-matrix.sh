@@ -208,6 +208,16 @@ mingw_differs=(
     "Nlerp 132 133 134 147 148 149 153 154 155 156 157 158 210 211 212 267 268 269 318 319 320"
     "LinearMapR4::SetRotate(axis,theta) 2 15 21 33"
     "documented 0 0"
+    "Quaternion::Inverse 16"
+    "Quaternion::Inverse(into-itself) 6"
+    "Dot(Quaternion,Quaternion) 4 25"
+    "Quaternion::SetEulerXYZ 1 10 23 36 37"
+    "Quaternion::EulerXYZ 21 34 64 87"
+    "Quaternion::EulerXYZ(gimbal-lock) 2 4 39"
+    "Quaternion::Inverse(loop) 14 16 30 40 46 48 49 51"
+    "Quaternion::Inverse(loop,plus) 14 16 30 40 46 48 49 51"
+    "Dot(Quaternion,Quaternion)(loop) 14 16 30 40 46 48 49 51"
+    "Dot(Quaternion,Quaternion)(loop,plus) 14 16 30 40 46 48 49 51"
 )
 
 # emscripten's C library (musl's sin, cos, tan, atan2 and log).
@@ -281,6 +291,17 @@ wasm_differs=(
     "LinearMapR4::Rotate(loop) 11 13 24 27 34"
     "AffineMapR3::Rotate(loop) 11 13 24 27 34"
     "LinearMapR4::SetRotate(loop) 11 13 24 27 34"
+    "Quaternion::Inverse 14 34"
+    "Quaternion::Inverse(into-itself) 4 24"
+    "Dot(Quaternion,Quaternion) 11 25"
+    "Quaternion::SetEulerXYZ 17 39"
+    "Quaternion::EulerXYZ 8 10 13 14 20 21 23 24 27 31 40 43 48 52 55 58 59 60 62 63 64 69 70 71"
+    "Quaternion::EulerXYZ 72 73 79 80 83 87"
+    "Quaternion::EulerXYZ(gimbal-lock) 0 3 4 9 14 16 19 20 21 22 25 26 36"
+    "Quaternion::Inverse(loop) 45"
+    "Quaternion::Inverse(loop,plus) 45"
+    "Dot(Quaternion,Quaternion)(loop) 45"
+    "Dot(Quaternion,Quaternion)(loop,plus) 45"
 )
 
 # The lines given as "<op> <case> <case>..." in the named arrays, one
