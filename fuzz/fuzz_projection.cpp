@@ -7,6 +7,8 @@
 
 #include "fuzz_check.h"
 #include "fuzz_input.h"
+#include "linear_homogeneous.h"
+#include "linear_projection.h"
 #include "linearr4.h"
 
 #include <cfloat>
@@ -225,7 +227,57 @@ void lookAt(FuzzInput& in, unsigned flags)
     }
 }
 
-const FuzzCase cases[] = {perspective, frustum, orthographic, lookAt};
+// A rigid model map, a perspective projection of moderate depth range and a
+// viewport; a window point inside the viewport at a depth short of the far
+// plane goes through Unproject and back through Project to itself, within
+// the rounding of the eye-space point (whose error grows with the model's
+// translation and the object point's size) carried to the window by the
+// projection's derivatives. Raw maps, viewports and points only have to run.
+void projectUnproject(FuzzInput& in, unsigned flags)
+{
+    const ClipDepth depth = depthFrom(flags);
+    const bool raw = (flags & 1) != 0;
+    LinearMapR4 model = in.map4();
+    LinearMapR4 proj = in.map4();
+    VectorR4 viewport = in.vector4();
+    VectorR3 win = in.vector3();
+    if (!raw) {
+        AffineMapR3 rigid;
+        const VectorR3 axis = in.unitVector3();
+        if (std::fabs(axis.NormSq() - 1.0) < 1e-6) {
+            rigid.SetRotate(axis, in.bounded());
+        }
+        rigid.SetTranslation(in.boundedVector3());
+        model = ToLinearMapR4(rigid);
+        const double zNear = positive(in);
+        const double fovy = 3.0 * (in.byte() + 1) / 257.0;
+        proj.SetPerspective(fovy, positive(in), zNear, zNear * (1.0 + positive(in)), depth);
+        viewport = VectorR4(in.moderate(), in.moderate(), positive(in), positive(in));
+        win = VectorR3(viewport.x + viewport.z * (in.byte() / 255.0),
+                       viewport.y + viewport.w * (in.byte() / 255.0), (in.byte() + 1) / 258.0);
+    }
+    const VectorR3 obj = Unproject(win, model, proj, viewport, depth);
+    const VectorR3 back = Project(obj, model, proj, viewport, depth);
+    if (raw) {
+        return;
+    }
+    const VectorR4 eye4 = model * VectorR4(obj.x, obj.y, obj.z, 1.0);
+    const VectorR3 eye(eye4.x, eye4.y, eye4.z);
+    const double eyeError =
+        64 * DBL_EPSILON *
+        (obj.Norm() + VectorR3(model.m14, model.m24, model.m34).Norm() + eye.Norm()) /
+        (eye.z * eye.z);
+    const double size = std::fabs(viewport.x) + std::fabs(viewport.y) + viewport.z + viewport.w;
+    const double spread = std::fabs(eye.x) + std::fabs(eye.y) + std::fabs(eye.z);
+    const double xBound = 0.5 * viewport.z * std::fabs(proj.m11) * spread * eyeError;
+    const double yBound = 0.5 * viewport.w * std::fabs(proj.m22) * spread * eyeError;
+    const double zBound = std::fabs(proj.m34) * eyeError;
+    require(within(back.x, win.x, xBound + 64 * DBL_EPSILON * size), "Project(Unproject(win)): x");
+    require(within(back.y, win.y, yBound + 64 * DBL_EPSILON * size), "Project(Unproject(win)): y");
+    require(within(back.z, win.z, zBound + 64 * DBL_EPSILON), "Project(Unproject(win)): depth");
+}
+
+const FuzzCase cases[] = {perspective, frustum, orthographic, lookAt, projectUnproject};
 
 } // namespace
 

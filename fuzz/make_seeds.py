@@ -237,6 +237,7 @@ def seeds_quaternion():
 def seeds_projection():
     unused4 = d(0, 0, 0, 0)
     unused6 = d(0, 0, 0, 0, 0, 0)
+    unused_project = d(*([0] * 39))
     prior = d(*COUNTING16)
     return {
         "perspective": byte(0, 0) + unused4 + byte(100) + d(1.5, 0.1, 999) + prior,
@@ -257,6 +258,15 @@ def seeds_projection():
         "look-at-tiny": byte(3, 0) + d(0, 0, 0, *TINY_PAIR) + prior,
         "look-at-huge": byte(3, 1) + d(0, 0, 0, *HUGE_PAIR) + prior,
         "look-at-specials": byte(3, 1) + d(NAN, 0, 0, INF, 1, 0, 0, 0, 0) + prior,
+        "project": byte(4, 0) + unused_project + unit3(0, 0.6, 0.8) + d(0.5, 1, 2, -10, 0.1)
+        + byte(100) + d(1.5, 999, 0, 0, 800, 600) + byte(128, 64, 200),
+        "project-zero-to-one": byte(4, 16) + unused_project + unit3(1, 0, 0) + d(2, 0, 0, 0, 1)
+        + byte(20) + d(1, 0.001, -5, 7, 1, 1) + byte(0, 255, 1),
+        "project-reversed": byte(4, 32) + unused_project + unit3(0, 0, 1) + d(3, 5, 5, 5, 1e-3)
+        + byte(250) + d(0.5, 1024, 10, 20, 1920, 1080) + byte(255, 0, 255),
+        "project-raw": byte(4, 1) + d(*ID4) + d(*ID4) + d(0, 0, 800, 600) + d(400, 300, 0.5),
+        "project-raw-specials": byte(4, 1) + d(*COUNTING16) + d(*(SPECIALS * 2)) + d(0, 0, 0, 0)
+        + d(NAN, INF, 1),
     }
 
 
@@ -280,6 +290,33 @@ def seeds_batch():
     }
 
 
+def seeds_geometry():
+    ground = d(0, 5, 0, 0.3, -1, 0.2, 0, 0, 0, 0, 1, 0)
+    camera = d(0.1) + byte(100, 4) + d(999) + d(0, 0, 5, 0, 0, -1, 0, 1, 0)
+    return {
+        "reflect": byte(0, 0) + d(1, -1, 0.5, 0, 1, 0),
+        "reflect-zero": byte(0, 0) + d(0, 0, 0, 0, 0, 1),
+        "reflect-huge": byte(0, 1) + d(1e77, 0, 0, 0, 1, 0),
+        "reflect-specials": byte(0, 3) + d(NAN, INF, 0, 0, 0, 0),
+        "refract": byte(1, 0) + d(0.6, -0.8, 0, 0, 1, 0) + byte(128, 3),
+        "refract-total": byte(1, 0) + d(0.8, -0.6, 0, 0, 1, 0) + byte(128, 4),
+        "refract-grazing": byte(1, 0) + d(1, 0, 0, 0, 1, 0) + byte(0, 3),
+        "refract-eta-one": byte(1, 2) + d(0.6, 0, -0.8, 0, 0, 1) + byte(0, 0),
+        "refract-specials": byte(1, 1) + d(NAN, 0, 0, 0, INF, 0, NAN),
+        "ray": byte(2, 0) + ground + d(-7),
+        "ray-parallel": byte(2, 2) + d(0, 5, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0) + d(-7),
+        "ray-away": byte(2, 0) + d(0, 5, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0) + d(3),
+        "ray-on-plane": byte(2, 0) + d(0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0) + d(3),
+        "ray-tiny-huge": byte(2, 1) + d(0, 0, 0, *TINY_PAIR, 0, 1e77, 0) + d(1),
+        "ray-specials": byte(2, 1) + d(NAN, 0, 0, 0, -1, 0, 0, INF, 0, 0, 1, 0) + d(NEG_NAN),
+        "frustum": byte(3, 0) + d(*COUNTING16) + camera + d(0, 0, 0, 1) + byte(127, 127, 127),
+        "frustum-zero-to-one": byte(3, 16) + d(*ID4) + camera + d(0, 0, -3, 0) + byte(0, 255, 30),
+        "frustum-reversed": byte(3, 32) + d(*ID4) + camera + d(2, 0, 0, 0) + byte(250, 5, 128),
+        "frustum-raw": byte(3, 1) + d(*ID4) + d(0, 0, 0),
+        "frustum-specials": byte(3, 1) + d(*(SPECIALS * 2)) + d(NAN, 0, 0),
+    }
+
+
 TARGETS = {
     "fuzz_vector3": seeds_vector3,
     "fuzz_map3": seeds_map3,
@@ -293,6 +330,7 @@ TARGETS = {
     "fuzz_quaternion": seeds_quaternion,
     "fuzz_projection": seeds_projection,
     "fuzz_batch": seeds_batch,
+    "fuzz_geometry": seeds_geometry,
 }
 
 

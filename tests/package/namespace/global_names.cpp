@@ -3,7 +3,9 @@
 
 #include <linear_batch.h>
 #include <linear_exact.h>
+#include <linear_geometry.h>
 #include <linear_homogeneous.h>
+#include <linear_projection.h>
 #include <linearr3.h>
 #include <linearr4.h>
 #include <math_constants.h>

@@ -6,7 +6,9 @@
 #define VARNOLO_NO_GLOBAL_NAMES
 #include <linear_batch.h>
 #include <linear_exact.h>
+#include <linear_geometry.h>
 #include <linear_homogeneous.h>
+#include <linear_projection.h>
 #include <linearr3.h>
 #include <linearr4.h>
 #include <math_constants.h>
