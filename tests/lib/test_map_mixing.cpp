@@ -4,7 +4,7 @@
 // the affine map made of a 3x3 map and a translation. Each mixed form has the
 // bits of the same operation on operands converted by hand.
 #include "linear_homogeneous.h"
-#include "same_bits.h"
+#include "same_entries.h"
 
 #include <gtest/gtest.h>
 
@@ -18,43 +18,6 @@ namespace {
 
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-std::string show(double v)
-{
-    std::ostringstream os;
-    os.precision(17);
-    os << v;
-    return os.str();
-}
-
-testing::AssertionResult sameEntries(const double* actual, const double* expected, int n)
-{
-    for (int k = 0; k < n; ++k) {
-        if (!sameBitsAnyNaN(actual[k], expected[k])) {
-            return testing::AssertionFailure()
-                   << "entry " << k << " (in storage order) is " << show(actual[k]) << ", expected "
-                   << show(expected[k]);
-        }
-    }
-    return testing::AssertionSuccess();
-}
-
-testing::AssertionResult sameMap(const Matrix3x3& a, const Matrix3x3& b)
-{
-    return sameEntries(&a.m11, &b.m11, 9);
-}
-testing::AssertionResult sameMap(const Matrix4x4& a, const Matrix4x4& b)
-{
-    return sameEntries(&a.m11, &b.m11, 16);
-}
-testing::AssertionResult sameMap(const AffineMapR3& a, const AffineMapR3& b)
-{
-    return sameEntries(&a.m11, &b.m11, 12);
-}
-testing::AssertionResult sameVector(const VectorR4& a, const VectorR4& b)
-{
-    return sameEntries(&a.x, &b.x, 4);
-}
 
 static_assert(std::is_same<decltype(RotationMapR3() * LinearMapR3()), LinearMapR3>::value,
               "a rotation map times a general map is a general map");

@@ -3,7 +3,7 @@
 // in which order, against the products written out with the library's maps,
 // and what degenerate input gives.
 #include "linear_homogeneous.h"
-#include "same_bits.h"
+#include "same_entries.h"
 
 #include <gtest/gtest.h>
 
@@ -19,51 +19,6 @@ namespace {
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kHalfPi = 1.5707963267948966;
-
-std::string show(double v)
-{
-    std::ostringstream os;
-    os.precision(17);
-    os << v;
-    return os.str();
-}
-
-testing::AssertionResult sameEntries(const double* actual, const double* expected, int n)
-{
-    for (int k = 0; k < n; ++k) {
-        if (!sameBitsAnyNaN(actual[k], expected[k])) {
-            return testing::AssertionFailure()
-                   << "entry " << k << " (in storage order) is " << show(actual[k]) << ", expected "
-                   << show(expected[k]);
-        }
-    }
-    return testing::AssertionSuccess();
-}
-
-testing::AssertionResult sameMap(const Matrix4x4& actual, const Matrix4x4& expected)
-{
-    return sameEntries(&actual.m11, &expected.m11, 16);
-}
-
-testing::AssertionResult sameMap(const Matrix3x3& actual, const Matrix3x3& expected)
-{
-    return sameEntries(&actual.m11, &expected.m11, 9);
-}
-
-testing::AssertionResult sameMap(const AffineMapR3& actual, const AffineMapR3& expected)
-{
-    return sameEntries(&actual.m11, &expected.m11, 12);
-}
-
-testing::AssertionResult sameVector(const VectorR4& actual, const VectorR4& expected)
-{
-    return sameEntries(&actual.x, &expected.x, 4);
-}
-
-testing::AssertionResult sameVector(const VectorR3& actual, const VectorR3& expected)
-{
-    return sameEntries(&actual.x, &expected.x, 3);
-}
 
 // Seeded maps with no zero entry, so that the products written out keep the
 // sign of every zero they make.
