@@ -29,7 +29,8 @@ set_target_properties(varnolo_linear_portable PROPERTIES EXPORT_NAME linear_port
 install(TARGETS varnolo_linear varnolo_linear_portable EXPORT VarnoloTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
-file(GLOB VARNOLO_PUBLIC_HEADERS CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/lib/include/*.h")
+file(GLOB VARNOLO_PUBLIC_HEADERS CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/lib/include/varnolo/*.h"
+     "${PROJECT_SOURCE_DIR}/portable_math/include/varnolo/*.h")
 install(FILES ${VARNOLO_PUBLIC_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/varnolo)
 
 install(EXPORT VarnoloTargets NAMESPACE Varnolo:: DESTINATION ${VARNOLO_INSTALL_CMAKEDIR})

@@ -41,9 +41,15 @@ function(varnolo_add_linear_library name)
                         "unexpected arguments '${ARG_UNPARSED_ARGUMENTS}' or no sources")
   endif()
   add_library(${name} STATIC ${ARG_SOURCES})
+  # Public headers as <linearr3.h> and as <varnolo/linearr3.h>, as installed.
+  # The linear sources' exact sums use the elementary functions' double-double
+  # helpers (portable_math/src/portable_dd.h).
   target_include_directories(${name}
-    PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/lib/include>
-    PRIVATE ${PROJECT_SOURCE_DIR}/lib/src)
+    PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/lib/include/varnolo>
+           $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/lib/include>
+           $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/portable_math/include/varnolo>
+           $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/portable_math/include>
+    PRIVATE ${PROJECT_SOURCE_DIR}/lib/src ${PROJECT_SOURCE_DIR}/portable_math/src)
   target_compile_definitions(${name} PUBLIC ${ARG_COMPILE_DEFINITIONS})
   # The library's objects hold no fused multiply-add at all, which the
   # reproducibility matrix checks: the headers' leave for clang to fuse their

@@ -4,10 +4,10 @@
 // conditions are reported exactly as written.
 #include "linearr4.h"
 
-#include "linear_assert.h"
-#include "linear_constant.h"
-#include "linear_lanes.h"
-#include "linear_libm.h"
+#include "assertions/linear_assert.h"
+#include "constants/linear_constant.h"
+#include "lanes/linear_lanes.h"
+#include "libm/linear_libm.h"
 #include "linearr3.h"
 #include "math_constants.h"
 

@@ -1,6 +1,6 @@
 #include "quaternion.h"
 
-#include "linear_libm.h"
+#include "libm/linear_libm.h"
 #include "math_constants.h"
 
 #include <cmath>

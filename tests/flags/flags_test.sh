@@ -12,7 +12,7 @@
 set -euo pipefail
 
 readonly SKIPPED=77
-readonly HEADERS="$VARNOLO_SOURCE_DIR/lib/include"
+readonly HEADERS="$VARNOLO_SOURCE_DIR/lib/include/varnolo"
 readonly X87_ERROR="x87 arithmetic changes the library's bits: compile with -msse2 -mfpmath=sse"
 readonly FAST_MATH_WARNING="-ffast-math/-Ofast: bits are not promised (flush-to-zero, reassociated inline sums); define LINEAR_EXACT_ACCEPT_FAST_MATH to silence"
 

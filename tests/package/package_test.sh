@@ -24,7 +24,8 @@
 # the scene program (VARNOLO_SCENE_SOURCE),
 # where the fixtures keep the prefix and the .deb (VARNOLO_FIXTURE_DIR), the
 # tools (VARNOLO_CMAKE, VARNOLO_CPACK, VARNOLO_GENERATOR, VARNOLO_MAKE_PROGRAM,
-# VARNOLO_CXX), the public headers' directory (VARNOLO_HEADER_DIR), whether the demo was built (VARNOLO_DEMO)
+# VARNOLO_CXX), the public headers' directories, separated by colons, whose files install
+# under include/varnolo (VARNOLO_HEADER_DIRS), whether the demo was built (VARNOLO_DEMO)
 # and the install directories under the prefix (VARNOLO_LIBDIR,
 # VARNOLO_INCLUDEDIR, VARNOLO_CMAKEDIR, VARNOLO_PKGCONFIGDIR).
 set -euo pipefail
@@ -38,10 +39,16 @@ PACKAGE_FILES=("$VARNOLO_LIBDIR/libvarnolo_linear.a" "$VARNOLO_LIBDIR/libvarnolo
                "$VARNOLO_PKGCONFIGDIR/varnolo.pc" "$VARNOLO_PKGCONFIGDIR/varnolo-portable.pc"
                "$VARNOLO_CMAKEDIR/VarnoloConfig.cmake" "$VARNOLO_CMAKEDIR/VarnoloConfigVersion.cmake"
                "$VARNOLO_CMAKEDIR/VarnoloTargets.cmake")
-for header in "$VARNOLO_HEADER_DIR"/*.h; do
-    PACKAGE_FILES+=("$VARNOLO_INCLUDEDIR/varnolo/$(basename "$header")")
+# Each public header as "source directory:path under include/varnolo".
+PUBLIC_HEADERS=()
+IFS=: read -r -a HEADER_DIRS <<<"$VARNOLO_HEADER_DIRS"
+for dir in "${HEADER_DIRS[@]}"; do
+    while IFS= read -r header; do
+        PUBLIC_HEADERS+=("$dir:$header")
+        PACKAGE_FILES+=("$VARNOLO_INCLUDEDIR/varnolo/$header")
+    done < <(find "$dir" -name '*.h' -printf '%P\n' | sort)
 done
-readonly PACKAGE_FILES
+readonly PUBLIC_HEADERS PACKAGE_FILES
 
 fail() {
     echo "FAIL: $*" >&2
@@ -123,11 +130,11 @@ run_install() {
     for file in "${PACKAGE_FILES[@]}"; do
         [ -f "$PREFIX/$file" ] || fail "$file is not installed"
     done
-    for header in "$VARNOLO_HEADER_DIR"/*.h; do
-        cmp -s "$header" "$PREFIX/$VARNOLO_INCLUDEDIR/varnolo/$(basename "$header")" \
-            || fail "public header $(basename "$header") is not installed as it is in the sources"
+    for header in "${PUBLIC_HEADERS[@]}"; do
+        cmp -s "${header%%:*}/${header#*:}" "$PREFIX/$VARNOLO_INCLUDEDIR/varnolo/${header#*:}" \
+            || fail "public header ${header#*:} is not installed as it is in the sources"
     done
-    [ "$(find "$PREFIX/$VARNOLO_INCLUDEDIR" -type f | wc -l)" -eq "$(find "$VARNOLO_HEADER_DIR" -maxdepth 1 -name '*.h' | wc -l)" ] \
+    [ "$(find "$PREFIX/$VARNOLO_INCLUDEDIR" -type f | wc -l)" -eq "${#PUBLIC_HEADERS[@]}" ] \
         || fail "the prefix holds headers that are not public: $(find "$PREFIX/$VARNOLO_INCLUDEDIR" -type f)"
     if [ "$VARNOLO_DEMO" = 1 ]; then
         [ -x "$PREFIX/bin/varnolo" ] || fail "the demo is not installed to bin/"

@@ -9,7 +9,7 @@
 
 #include "linear_batch.h"
 
-#include "linear_lanes.h"
+#include "lanes/linear_lanes.h"
 
 #include <cmath>
 #include <cstring>
