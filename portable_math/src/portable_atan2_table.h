@@ -2,7 +2,7 @@
 
 // atan(i/64) for i = 0..64 as hi + mid + lo, and pi and pi/2 in three parts;
 // atan(i/64) also truncated to 256 fraction bits, 32-bit limbs from the lowest.
-// Written by tools/portable_math/make_tables.py; do not edit.
+// Written by portable_math/tools/make_tables.py; do not edit.
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // 2^(j/128) for j = 0..127 as hi (26 bits, so that hi times a 27-bit
 // number is exact) + mid + lo, and ln 2 / 128 in three parts of 35, 35
 // and 53 bits (k times either of the first two is exact for |k| < 2^18).
-// Written by tools/portable_math/make_tables.py; do not edit.
+// Written by portable_math/tools/make_tables.py; do not edit.
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 // argument's exponent is raised by one), as hi (a multiple of 2^-42, so that
 // hi + E ln2's hi is exact) + mid + lo; ln 2 as hi (42 bits) + mid + lo.
 // Every |m c - 1| is below 2^-8.42.
-// Written by tools/portable_math/make_tables.py; do not edit.
+// Written by portable_math/tools/make_tables.py; do not edit.
 
 namespace varnolo {
 namespace portable_math {

@@ -14,7 +14,7 @@ namespace {
 // The binary expansion of 2/pi, 32 bits a word, after two zero words (the
 // integer part and below): word w holds the bits of weight 2^-(32w - 63) down
 // to 2^-(32w - 32). 1344 bits cover the window of the largest double.
-// tools/portable_math/trig_tables.py prints this and the constants below.
+// portable_math/tools/trig_tables.py prints this and the constants below.
 const std::uint32_t kTwoOverPi[] = {
     0x00000000U, 0x00000000U, 0xa2f9836eU, 0x4e441529U, 0xfc2757d1U, 0xf534ddc0U, 0xdb629599U,
     0x3c439041U, 0xfe5163abU, 0xdebbc561U, 0xb7246e3aU, 0x424dd2e0U, 0x06492eeaU, 0x09d1921cU,

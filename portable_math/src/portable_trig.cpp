@@ -34,7 +34,7 @@ struct Entry {
 
 // sin(j/256) and cos(j/256) for j = 0..202, each rounded to a double-double,
 // and each high part as its nearest 27-bit double plus the rest (printed by
-// tools/portable_math/trig_tables.py).
+// portable_math/tools/trig_tables.py).
 const Entry kTable[] = {
     {0x0.0p+0, 0x0.0p+0, 0x1.0000000000000p+0, 0x0.0p+0, 0x0.0p+0, 0x0.0p+0, 0x1.0000000000000p+0,
      0x0.0p+0},

@@ -35,7 +35,7 @@ double cTan(double x)
 }
 
 // In every fourth binade from 1 to 2^1024, a double within about 2^-50 of a
-// multiple of pi/2 (in units of pi/2; printed by tools/portable_math/trig_tables.py):
+// multiple of pi/2 (in units of pi/2; printed by portable_math/tools/trig_tables.py):
 // the exact reduction keeps few bits there.
 const double kNearMultiples[] = {
     0x1.921fb54442d18p+0,    0x1.2d97c7f3321d2p+4,    0x1.6c6cbc45dc8dep+8,

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the tables of the library's own exp, log and atan2 (lib/src/portable_*_table.h).
+"""Writes the tables of the library's own exp, log and atan2 (portable_math/src/portable_*_table.h).
 
 Every entry is a value rounded to nearest from 300-bit arithmetic (python3-mpmath),
 split into doubles hi + mid + lo, each the nearest double to what is left.
-    python3 tools/portable_math/make_tables.py lib/src
+    python3 portable_math/tools/make_tables.py portable_math/src
 """
 import sys
 import mpmath
@@ -37,7 +37,7 @@ def lit(x):
 
 
 def header(what):
-    return ("#pragma once\n\n// " + what + "\n// Written by tools/portable_math/make_tables.py; do not edit.\n\n"
+    return ("#pragma once\n\n// " + what + "\n// Written by portable_math/tools/make_tables.py; do not edit.\n\n"
             "namespace varnolo {\nnamespace portable_math {\nnamespace tables {\n\n")
 
 

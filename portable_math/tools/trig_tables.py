@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Prints the constants of lib/src/portable_reduce.cpp and portable_trig.cpp.
+"""Prints the constants of portable_math/src/portable_reduce.cpp and portable_trig.cpp.
 
 The bits of 2/pi (32 to a word, after two zero words), pi/2 in 256-bit fixed
 point, pi/2 as a double-double and as three doubles, the four Cody-Waite parts
 of pi/2 (33, 33, 53 and 53 significant bits) and the table of sin(j/256),
 cos(j/256) as double-doubles with their high parts rounded to 27 bits and the
 rest, all from mpmath at 2000 bits (the table's rows before clang-format). Then, for
-tests/accuracy/trig_functions.cpp, one double in every fourth binade from 1 to
+portable_math/tests/trig_functions.cpp, one double in every fourth binade from 1 to
 2^1024 that lies close to a multiple of pi/2 (from the continued fraction of
 2^(e+1)/pi: m * 2^e with m a multiple of a convergent's denominator).
 """
