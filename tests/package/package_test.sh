@@ -153,13 +153,15 @@ run_install() {
 }
 
 # A find_package request for the given version must succeed (1) or not (0).
+# Only the test prefix is searched: a Varnolo the machine has elsewhere (the
+# README's /opt/varnolo) would answer a request that the prefix refuses.
 check_version_request() {
     local request=$1 accepted=$2 project="$WORK/version-$1"
     mkdir -p "$project"
     cat >"$project/CMakeLists.txt" <<CMAKE
 cmake_minimum_required(VERSION 3.19)
 project(VersionRequest NONE)
-find_package(Varnolo $request CONFIG)
+find_package(Varnolo $request CONFIG PATHS "$PREFIX" NO_DEFAULT_PATH)
 file(WRITE "\${CMAKE_BINARY_DIR}/found" "\${Varnolo_FOUND}")
 CMAKE
     "$VARNOLO_CMAKE" -S "$project" -B "$project/build" -DCMAKE_PREFIX_PATH="$PREFIX" >/dev/null 2>&1 \
