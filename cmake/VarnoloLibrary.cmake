@@ -24,23 +24,27 @@ if(NOT VARNOLO_DOUBLES_WITHOUT_X87)
   list(APPEND VARNOLO_EXACT_FP_FLAGS -msse2 -mfpmath=sse)
 endif()
 
-# varnolo_add_linear_library(<name> SOURCES <file>...
+# varnolo_add_linear_library(<name> [OBJECT] SOURCES <file>...
 #                            [COMPILE_DEFINITIONS <definition>...]
 #                            [COMPILE_OPTIONS <option>...])
 #
-# A static library of the given sources with the exact arithmetic flags
-# above. The objects are position-independent, and -fno-semantic-interposition
+# A static library (an object library with OBJECT) of the given sources with
+# the exact arithmetic flags above. The objects are position-independent, and -fno-semantic-interposition
 # lets g++ still inline one library function into another (without it g++
 # assumes a shared library's copy could be interposed). COMPILE_DEFINITIONS
 # are public, so that the copy's users see them too (NDEBUG for the test
 # copy); COMPILE_OPTIONS are added after the exact flags (instrumentation).
 function(varnolo_add_linear_library name)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;COMPILE_DEFINITIONS;COMPILE_OPTIONS")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "OBJECT" "" "SOURCES;COMPILE_DEFINITIONS;COMPILE_OPTIONS")
   if(ARG_UNPARSED_ARGUMENTS OR NOT ARG_SOURCES)
     message(FATAL_ERROR "varnolo_add_linear_library(${name} SOURCES ...): "
                         "unexpected arguments '${ARG_UNPARSED_ARGUMENTS}' or no sources")
   endif()
-  add_library(${name} STATIC ${ARG_SOURCES})
+  if(ARG_OBJECT)
+    add_library(${name} OBJECT ${ARG_SOURCES})
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+  endif()
   # Public headers as <linearr3.h> and as <varnolo/linearr3.h>, as installed.
   # The linear sources' exact sums use the elementary functions' double-double
   # helpers (portable_math/src/portable_dd.h).
@@ -62,4 +66,70 @@ function(varnolo_add_linear_library name)
   target_link_libraries(${name} PRIVATE $<BUILD_INTERFACE:varnolo_warnings>)
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON
                         INTERPROCEDURAL_OPTIMIZATION OFF)
+endfunction()
+
+# Whether the portable functions are built twice, once with each error-free
+# product (portable_math/src/portable_product.h): on x86-64 with g++ or clang, where the
+# processor may or may not have FMA. Decided by the target, not by the flags,
+# so that a build with -march=native gets the same two copies.
+set(VARNOLO_PRODUCT_COPIES OFF)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$" AND CMAKE_SIZEOF_VOID_P EQUAL 8
+   AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT EMSCRIPTEN)
+  set(VARNOLO_PRODUCT_COPIES ON)
+endif()
+
+# varnolo_add_portable_math(<name> [SOURCES <file>...]
+#                           PORTABLE_SOURCES <file>... | PORTABLE_OBJECTS_OF <other>
+#                           [COMPILE_DEFINITIONS <definition>...])
+#
+# A static library as varnolo_add_linear_library makes, of SOURCES and the
+# library's own elementary functions: PORTABLE_SOURCES (portable_product.cpp
+# among them, which defines the public functions and is compiled into each
+# library, and the sources of the functions' copies) or the copies already
+# built for library <other>. With
+# VARNOLO_PRODUCT_COPIES the portable sources are compiled twice, with
+# -mno-fma (Dekker's product) and with -mfma (the fused one), and
+# portable_product.cpp calls one copy: the fused one where the build enables
+# FMA, else the one the processor allows, chosen once at run time.
+function(varnolo_add_portable_math name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "PORTABLE_OBJECTS_OF"
+                        "SOURCES;PORTABLE_SOURCES;COMPILE_DEFINITIONS")
+  if(ARG_UNPARSED_ARGUMENTS OR NOT (ARG_PORTABLE_SOURCES OR ARG_PORTABLE_OBJECTS_OF))
+    message(FATAL_ERROR "varnolo_add_portable_math(${name} PORTABLE_SOURCES ...): "
+                        "unexpected arguments '${ARG_UNPARSED_ARGUMENTS}' or no sources")
+  endif()
+  set(objects ${name})
+  if(ARG_PORTABLE_OBJECTS_OF)
+    set(objects ${ARG_PORTABLE_OBJECTS_OF})
+  else()
+    set(choice ${ARG_PORTABLE_SOURCES})
+    list(FILTER choice INCLUDE REGEX "/portable_product\\.cpp$")
+    list(FILTER ARG_PORTABLE_SOURCES EXCLUDE REGEX "/portable_product\\.cpp$")
+    set(copies split)
+    set(split_options "")
+    if(VARNOLO_PRODUCT_COPIES)
+      set(copies split fused)
+      set(split_options -mno-fma)
+    endif()
+    foreach(copy ${copies})
+      set(options ${split_options})
+      if(copy STREQUAL fused)
+        set(options -mfma)
+      endif()
+      varnolo_add_linear_library(${name}_${copy} OBJECT SOURCES ${ARG_PORTABLE_SOURCES}
+        COMPILE_DEFINITIONS ${ARG_COMPILE_DEFINITIONS} COMPILE_OPTIONS ${options})
+    endforeach()
+    set_property(TARGET ${name}_split PROPERTY VARNOLO_PRODUCT_CHOICE_SOURCE ${choice})
+  endif()
+  get_property(choice TARGET ${objects}_split PROPERTY VARNOLO_PRODUCT_CHOICE_SOURCE)
+  set(copy_objects $<TARGET_OBJECTS:${objects}_split>)
+  if(VARNOLO_PRODUCT_COPIES)
+    list(APPEND copy_objects $<TARGET_OBJECTS:${objects}_fused>)
+  endif()
+  varnolo_add_linear_library(${name}
+    SOURCES ${ARG_SOURCES} ${choice} ${copy_objects}
+    COMPILE_DEFINITIONS ${ARG_COMPILE_DEFINITIONS})
+  if(VARNOLO_PRODUCT_COPIES)
+    target_compile_definitions(${name} PRIVATE VARNOLO_PRODUCT_COPIES)
+  endif()
 endfunction()

@@ -1,5 +1,6 @@
 #include "linear_projection.h"
 
+#define VARNOLO_SPLIT_PRODUCT
 #include "portable_dd.h"
 
 #include <cmath>
@@ -8,12 +9,12 @@ namespace varnolo {
 
 namespace {
 
-using portable_math::dd::DD;
+namespace dd = portable_math::split_product::dd;
+using dd::DD;
 
 // Row i of A times v, in double-double: the four exact products summed.
 DD rowTimes(const double* a, const double* v)
 {
-    namespace dd = portable_math::dd;
     DD sum = dd::twoProd(a[0], v[0]);
     for (int j = 1; j < 4; ++j) {
         sum = dd::add(sum, dd::twoProd(a[4 * j], v[j]));
@@ -24,7 +25,6 @@ DD rowTimes(const double* a, const double* v)
 // Row i of A times the double-double vector v.
 DD rowTimes(const double* a, const DD* v)
 {
-    namespace dd = portable_math::dd;
     DD sum = dd::mul(v[0], a[0]);
     for (int j = 1; j < 4; ++j) {
         sum = dd::add(sum, dd::mul(v[j], a[4 * j]));
@@ -37,7 +37,6 @@ DD rowTimes(const double* a, const DD* v)
 VectorR4 residual(const VectorR4& n, const LinearMapR4& model, const LinearMapR4& proj,
                   const VectorR4& x)
 {
-    namespace dd = portable_math::dd;
     const double xs[4] = {x.x, x.y, x.z, x.w};
     DD y[4];
     for (int i = 0; i < 4; ++i) {

@@ -21,6 +21,7 @@
 
 namespace varnolo {
 namespace portable_math {
+namespace VARNOLO_PRODUCT_PATH {
 namespace {
 
 using dd::DD;
@@ -308,5 +309,6 @@ double atan2(double y, double x)
     return negative ? -angle : angle;
 }
 
+} // namespace VARNOLO_PRODUCT_PATH
 } // namespace portable_math
 } // namespace varnolo

@@ -6,17 +6,21 @@
 // to about 106 bits. Everything here is built from IEEE-754 binary64 +, - and *
 // rounded to nearest, each rounded on its own: the files that include this
 // header are compiled with contraction off, so no product is fused into a sum
-// and every result is the same on every target. Exact products use Veltkamp's
-// split and Dekker's product, never a fused multiply-add.
+// and every result is the same on every target. The one fused multiply-add is
+// the error term of an exact product (twoProd, twoSquare) on the fused path
+// (portable_product.h), where it gives the same double as Dekker's product.
 //
 // Doubles are read and written as 64-bit integer patterns through memcpy, never
 // as bytes, so byte order does not matter.
+
+#include "portable_product.h"
 
 #include <cstdint>
 #include <cstring>
 
 namespace varnolo {
 namespace portable_math {
+namespace VARNOLO_PRODUCT_PATH {
 namespace dd {
 
 // The bit pattern of x.
@@ -81,10 +85,10 @@ inline DD split(double a)
     return {hi, a - hi};
 }
 
-// p + e = a * b exactly, p = fl(a * b) (Dekker's product over the splits of a and
-// b: e = ((ah*bh - p) + ah*bl + al*bh) + al*bl, left to right). Exact unless the
-// product underflows below 2^-969 or |a| or |b| reaches 2^995.
-inline DD twoProd(double a, double b)
+// p + e = a * b exactly, p = fl(a * b), by Dekker's product over the splits
+// of a and b: e = ((ah*bh - p) + ah*bl + al*bh) + al*bl, left to right. Exact
+// unless the product underflows below 2^-969 or |a| or |b| reaches 2^995.
+inline DD twoProdSplit(double a, double b)
 {
     double p = a * b;
     DD as = split(a);
@@ -93,13 +97,45 @@ inline DD twoProd(double a, double b)
     return {p, e};
 }
 
-// x*x exactly as p + e (twoProd with one split: e = ((h*h - p) + 2h*l) + l*l).
-inline DD twoSquare(double x)
+// The same two doubles by one fused multiply-add, e = fma(a, b, -p), wherever
+// twoProdSplit is exact (outside that range the two may differ, so the
+// functions call neither there). One instruction on the fused path only.
+inline DD twoProdFused(double a, double b)
+{
+    double p = a * b;
+    return {p, __builtin_fma(a, b, -p)};
+}
+
+// x*x exactly as p + e with one split: e = ((h*h - p) + 2h*l) + l*l. Exact
+// where twoProdSplit(x, x) is.
+inline DD twoSquareSplit(double x)
 {
     double p = x * x;
     DD s = split(x);
     double e = ((s.hi * s.hi - p) + (s.hi + s.hi) * s.lo) + s.lo * s.lo;
     return {p, e};
+}
+
+// The exact product of the path this copy is built for: twoProdFused on the
+// fused path, twoProdSplit on the split path; the same two doubles either way.
+inline DD twoProd(double a, double b)
+{
+#if defined(VARNOLO_FUSED_PRODUCT)
+    return twoProdFused(a, b);
+#else
+    return twoProdSplit(a, b);
+#endif
+}
+
+// x*x exactly as p + e: twoProdFused(x, x) on the fused path, twoSquareSplit
+// on the split path.
+inline DD twoSquare(double x)
+{
+#if defined(VARNOLO_FUSED_PRODUCT)
+    return twoProdFused(x, x);
+#else
+    return twoSquareSplit(x);
+#endif
 }
 
 // a + b in double-double: twoSum of the high parts, then the low parts added to
@@ -139,5 +175,6 @@ inline DD mul(DD a, double b)
 }
 
 } // namespace dd
+} // namespace VARNOLO_PRODUCT_PATH
 } // namespace portable_math
 } // namespace varnolo

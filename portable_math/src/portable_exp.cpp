@@ -17,6 +17,7 @@
 
 namespace varnolo {
 namespace portable_math {
+namespace VARNOLO_PRODUCT_PATH {
 namespace {
 
 using dd::DD;
@@ -250,5 +251,6 @@ double exp(double x)
     return scale(reduce::toDouble(exactScaledExp(x, v.m)), v.m);
 }
 
+} // namespace VARNOLO_PRODUCT_PATH
 } // namespace portable_math
 } // namespace varnolo

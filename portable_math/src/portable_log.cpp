@@ -19,6 +19,7 @@
 
 namespace varnolo {
 namespace portable_math {
+namespace VARNOLO_PRODUCT_PATH {
 namespace {
 
 using dd::DD;
@@ -191,5 +192,6 @@ double log(double x)
     return exactLog1p(v.r);
 }
 
+} // namespace VARNOLO_PRODUCT_PATH
 } // namespace portable_math
 } // namespace varnolo

@@ -2,6 +2,7 @@
 
 namespace varnolo {
 namespace portable_math {
+namespace VARNOLO_PRODUCT_PATH {
 namespace reduce {
 
 using dd::bitsOf;
@@ -328,5 +329,6 @@ double quotient(const Fixed& n, const Fixed& d)
 }
 
 } // namespace reduce
+} // namespace VARNOLO_PRODUCT_PATH
 } // namespace portable_math
 } // namespace varnolo

@@ -16,6 +16,7 @@
 
 namespace varnolo {
 namespace portable_math {
+namespace VARNOLO_PRODUCT_PATH {
 namespace reduce {
 
 // An unsigned fixed-point number: limb[i] weighs 2^(32*i - 256), so limb[8] is
@@ -118,5 +119,6 @@ double toDouble(const Fixed& a);
 double quotient(const Fixed& n, const Fixed& d);
 
 } // namespace reduce
+} // namespace VARNOLO_PRODUCT_PATH
 } // namespace portable_math
 } // namespace varnolo

@@ -7,6 +7,7 @@
 
 namespace varnolo {
 namespace portable_math {
+namespace VARNOLO_PRODUCT_PATH {
 namespace round {
 
 // (h + l) * 2^e rounded to nearest as one double, subnormal results included,
@@ -37,5 +38,6 @@ inline double scaledDown(double h, double l, int e)
 }
 
 } // namespace round
+} // namespace VARNOLO_PRODUCT_PATH
 } // namespace portable_math
 } // namespace varnolo

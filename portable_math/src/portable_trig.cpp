@@ -16,6 +16,7 @@
 
 namespace varnolo {
 namespace portable_math {
+namespace VARNOLO_PRODUCT_PATH {
 
 using dd::DD;
 
@@ -749,5 +750,6 @@ double tan(double x)
     return dd::fromBits(dd::bitsOf(accurate(ax, Fn::Tan)) ^ sign);
 }
 
+} // namespace VARNOLO_PRODUCT_PATH
 } // namespace portable_math
 } // namespace varnolo

@@ -3,6 +3,10 @@
 
 #include "cases.h"
 
+#if defined(VARNOLO_PORTABLE_MATH)
+#include <portable_math.h>
+#endif
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -134,6 +138,9 @@ int check(const char* path, bool nanAnySign, bool listDiffering)
             std::printf("differs: %s\n", name.c_str());
         }
     }
+#if defined(VARNOLO_PORTABLE_MATH)
+    std::printf("error-free product: %s\n", varnolo::portable_math::ProductPath());
+#endif
     std::printf("golden bits: %zu lines compared, %d differ\n", common, differing);
     return differing == 0 && expected.size() == got.size() ? 0 : 1;
 }

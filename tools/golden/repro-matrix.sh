@@ -18,7 +18,11 @@
 #   -O3 -march=native -ffp-contract=off by both, where the headers' products
 #   are fused instructions, never calls to fma,
 #   and the g++ -O2 tool once more with glibc's non-FMA C-library functions.
-# In the -O3 builds the library's object code must hold no fused multiply-add.
+# The x86-64 builds without -march=native run the portable tool on both
+# error-free products its functions choose between at run time (the fused one
+# and, with VARNOLO_PORTABLE_PRODUCT=split, Dekker's).
+# In the -O3 builds the library's object code must hold no fused multiply-add
+# outside the portable functions' fused-product copy.
 # NaN signs are not compared (see tools/golden/CMakeLists.txt); every other
 # bit is. The portable library's file must match everywhere; the default
 # library's must match except on the lines listed below per target, which come
@@ -90,11 +94,16 @@ check_probe() {
 }
 
 # No fused multiply-add in the library archive, which must hold machine code
-# (objects left for link-time optimisation hold none, and would pass).
+# (objects left for link-time optimisation hold none, and would pass). The
+# one exception is the portable functions' copy built with the fused
+# error-free product (namespace fused_product), whose only fused
+# instructions are those products, the same doubles as Dekker's: the golden
+# files check both copies.
 check_no_fma() {
     local name=$1 archive=$2 objdump_tool=$3 pattern=$4 mul=$5
     local found disassembly
-    disassembly=$("$objdump_tool" -d "$archive")
+    disassembly=$("$objdump_tool" -d "$archive" |
+                      awk '/^[0-9a-f]+ <.*>:$/ { fused = index($0, "13fused_product") > 0 } !fused')
     if ! grep -qE "$mul" <<<"$disassembly"; then
         echo "[$name] $(basename "$archive") holds no floating-point machine code to check"
         return 1
@@ -441,6 +450,32 @@ check_tools() {
     check_documented "$name portable" "" "${portable[@]}" || return 1
 }
 
+# An x86-64 build without FMA enabled chooses the portable functions'
+# error-free product at run time: the fused one on this processor (when it
+# has FMA), Dekker's when the environment asks for it. The portable file must
+# match on both, and each run must say which product it used.
+check_both_products() {
+    local name=$1 tool=("${@:2}")
+    local report expected=split
+    if grep -qw fma /proc/cpuinfo; then
+        expected=fused
+    fi
+    report=$(check_golden "$name portable" "$golden_portable" "" "${tool[@]}") ||
+        { printf '%s\n' "$report"; return 1; }
+    if ! grep -q "error-free product: $expected\$" <<<"$report"; then
+        printf '%s\n' "$report"
+        echo "[$name] the portable functions did not use the $expected product"
+        return 1
+    fi
+    report=$(VARNOLO_PORTABLE_PRODUCT=split check_golden "$name portable (split product)" \
+                 "$golden_portable" "" "${tool[@]}") || { printf '%s\n' "$report"; return 1; }
+    printf '%s\n' "$report"
+    if ! grep -q 'error-free product: split$' <<<"$report"; then
+        echo "[$name] VARNOLO_PORTABLE_PRODUCT=split did not select Dekker's product"
+        return 1
+    fi
+}
+
 # No fused multiply-add in either library's object code.
 check_archives() {
     local name=$1 dir=$2
@@ -464,6 +499,10 @@ run_x86() {
     fi
     build_targets "$dir" "${targets[@]}" || return 1
     check_tools "$name" "$dir" "" "" || return 1
+    case "$flags" in
+    *-march=native*) ;;
+    *) check_both_products "$name" "$dir/tools/golden/varnolo_golden_portable" || return 1 ;;
+    esac
     "$dir/tests/lib/linear_tests" --gtest_brief=1 >"$dir.tests.log" 2>&1 ||
         { tail -40 "$dir.tests.log"; return 1; }
     echo "[$name] unit tests: $(grep -E '^\[  PASSED  \]' "$dir.tests.log")"
@@ -539,6 +578,11 @@ run_mingw() {
     export WINEPREFIX="$dir/wineprefix" WINEDEBUG=-all
     local status=0
     check_tools "$name" "$dir" .exe mingw_differs "$wine" || status=1
+    case "$flags" in
+    *-march=native*) ;;
+    *) check_both_products "$name" "$wine" "$dir/tools/golden/varnolo_golden_portable.exe" ||
+           status=1 ;;
+    esac
     "$wineserver" -k 2>/dev/null || true
     return "$status"
 }

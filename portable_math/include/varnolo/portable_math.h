@@ -36,6 +36,13 @@ double exp(double x);
 // log(1) = +0; a negative argument (-inf included) gives NaN.
 double log(double x);
 
+// The error-free product the functions above use in this process: "fused" (one
+// fused multiply-add) where the processor has it, else "split" (Dekker's
+// product). Their results are the same either way. On x86-64 the choice is
+// made at the first call, and VARNOLO_PORTABLE_PRODUCT=split in the
+// environment keeps Dekker's product.
+const char* ProductPath();
+
 } // namespace portable_math
 } // namespace varnolo
 
