@@ -98,12 +98,13 @@ check_probe() {
 # one exception is the portable functions' copy built with the fused
 # error-free product (namespace fused_product), whose only fused
 # instructions are those products, the same doubles as Dekker's: the golden
-# files check both copies.
+# files check both copies. Local labels (riscv64's .L...) do not start a
+# function.
 check_no_fma() {
     local name=$1 archive=$2 objdump_tool=$3 pattern=$4 mul=$5
     local found disassembly
     disassembly=$("$objdump_tool" -d "$archive" |
-                      awk '/^[0-9a-f]+ <.*>:$/ { fused = index($0, "13fused_product") > 0 } !fused')
+                      awk '/^[0-9a-f]+ <[^.][^>]*>:$/ { fused = index($0, "13fused_product") > 0 } !fused')
     if ! grep -qE "$mul" <<<"$disassembly"; then
         echo "[$name] $(basename "$archive") holds no floating-point machine code to check"
         return 1
