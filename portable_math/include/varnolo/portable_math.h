@@ -4,7 +4,9 @@
 //
 // Each gives the same bits on every target: it is built from IEEE-754 binary64
 // +, -, *, / rounded to nearest and from integer operations, in a fixed order,
-// with no fused multiply-add, no wider format and no call into the C library.
+// with no wider format and no call into the C library. A fused multiply-add
+// appears only as the error term of an exact product, where the processor has
+// one: Dekker's product gives the same double without it (ProductPath below).
 // The results are rounded to nearest: each function first evaluates in
 // double-double with a bound on its error and, where that bound does not
 // decide the rounding, evaluates again with far more bits (see each source).
