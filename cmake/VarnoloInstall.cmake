@@ -17,6 +17,11 @@ endif()
 
 include(CMakePackageConfigHelpers)
 
+# Every file is in one component, which CPack installs by name: it then writes
+# its own install_manifest_varnolo.txt, so a root-owned install_manifest.txt
+# left by `sudo cmake --install` does not stop a later cpack.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME varnolo)
+
 # Both <linearr4.h> and <varnolo/linearr4.h> then work for a consumer.
 foreach(library varnolo_linear varnolo_linear_portable)
   target_include_directories(${library} PUBLIC

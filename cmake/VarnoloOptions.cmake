@@ -2,7 +2,9 @@
 # (scripts/run-tests.sh) sets each of the options explicitly, so whatever an
 # earlier configuration left in the cache cannot drop a group of tests.
 
-option(VARNOLO_BUILD_DEMO "Build the OpenGL demonstration program" ON)
+# A project that adds this one with add_subdirectory() gets the library alone
+# unless it asks for the demo (which needs GLFW, GLEW and OpenGL).
+option(VARNOLO_BUILD_DEMO "Build the OpenGL demonstration program" ${PROJECT_IS_TOP_LEVEL})
 option(VARNOLO_BUILD_TESTS "Build the tests" ${PROJECT_IS_TOP_LEVEL})
 option(VARNOLO_BUILD_GOLDEN "Build the golden-bits tool (no test framework needed)" ${VARNOLO_BUILD_TESTS})
 option(VARNOLO_BUILD_FUZZERS "Build the libFuzzer targets of the library (clang only)" OFF)

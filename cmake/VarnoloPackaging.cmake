@@ -20,6 +20,7 @@ library with its own sin, cos, tan, atan2, exp and log in place of the C
 library's, so that its results are the same bits on every processor and
 operating system: Varnolo::linear_portable, or varnolo-portable.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};varnolo;/")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Varnolo developers <developers@varnolo.invalid>")

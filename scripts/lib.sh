@@ -1,11 +1,12 @@
 # Shared by the run and test commands: package set-up and a virtual X server.
 
-# Debian packages needed to build and run the demo.
-DEMO_PACKAGES=(build-essential cmake ninja-build pkg-config
+# Debian packages needed to build and run the demo, and to pack it as a .deb
+# (CPack's DEB generator runs `file` on what it packs).
+DEMO_PACKAGES=(build-essential cmake ninja-build pkg-config file
                libglfw3-dev libglew-dev libgl1-mesa-dri libglx-mesa0
                xvfb xdotool x11-apps netpbm)
 # Further packages the tests need.
-TEST_PACKAGES=(git libgtest-dev libgmock-dev libx11-dev libxtst-dev dpkg-dev file
+TEST_PACKAGES=(git libgtest-dev libgmock-dev libx11-dev libxtst-dev dpkg-dev
                clang-format clang-tidy
                # the check that the headers form every product through
                # linear_exact::product (clang-query)

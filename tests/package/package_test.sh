@@ -24,8 +24,9 @@
 # the scene program (VARNOLO_SCENE_SOURCE),
 # where the fixtures keep the prefix and the .deb (VARNOLO_FIXTURE_DIR), the
 # tools (VARNOLO_CMAKE, VARNOLO_CPACK, VARNOLO_GENERATOR, VARNOLO_MAKE_PROGRAM,
-# VARNOLO_CXX), the public headers' directories, separated by colons, whose files install
-# under include/varnolo (VARNOLO_HEADER_DIRS), whether the demo was built (VARNOLO_DEMO)
+# VARNOLO_CXX), the package's version (VARNOLO_VERSION), the public headers'
+# directories, separated by colons, whose files install under include/varnolo
+# (VARNOLO_HEADER_DIRS), whether the demo was built (VARNOLO_DEMO)
 # and the install directories under the prefix (VARNOLO_LIBDIR,
 # VARNOLO_INCLUDEDIR, VARNOLO_CMAKEDIR, VARNOLO_PKGCONFIGDIR).
 set -euo pipefail
@@ -145,10 +146,12 @@ run_install() {
     fi
 
     make_work_dir
-    check_version_request 1.0 1
-    check_version_request 0.9 0
-    check_version_request 1.1 0
-    check_version_request 2.0 0
+    # 2.0.0 removed symbols of 1.x: a request for 1.x must not take it.
+    check_version_request 2.0 1
+    check_version_request 1.0 0
+    check_version_request 1.9 0
+    check_version_request 2.1 0
+    check_version_request 3.0 0
     echo "Installed into $PREFIX"
 }
 
@@ -169,9 +172,9 @@ CMAKE
     local found
     found=$(cat "$project/build/found")
     if [ "$accepted" = 1 ] && [ "$found" != 1 ]; then
-        fail "find_package(Varnolo $request) does not accept version 1.0.0"
+        fail "find_package(Varnolo $request) does not accept version $VARNOLO_VERSION"
     elif [ "$accepted" = 0 ] && [ "$found" = 1 ]; then
-        fail "find_package(Varnolo $request) accepts version 1.0.0"
+        fail "find_package(Varnolo $request) accepts version $VARNOLO_VERSION"
     fi
 }
 
@@ -281,14 +284,22 @@ deb_file() {
 run_deb() {
     rm -rf "$DEB_DIR"
     mkdir -p "$DEB_DIR"
+    # cpack must leave the manifest of `cmake --install` alone: after
+    # `sudo cmake --install` it is root's, and writing it would fail.
+    local manifest="$VARNOLO_BUILD_DIR/install_manifest.txt" before=absent after=absent
+    [ ! -e "$manifest" ] || before=$(stat -c '%Y %s' "$manifest"; md5sum <"$manifest")
     # Inside its own directory, so that nothing of the build tree is written to.
     "$VARNOLO_CPACK" --config "$VARNOLO_BUILD_DIR/CPackConfig.cmake" -G DEB -B "$DEB_DIR"
+    [ ! -e "$manifest" ] || after=$(stat -c '%Y %s' "$manifest"; md5sum <"$manifest")
+    [ "$before" = "$after" ] || fail "cpack wrote $manifest, which a root-owned install leaves unwritable"
     rm -rf "$DEB_DIR/_CPack_Packages"
     local deb
     deb=$(deb_file)
     dpkg-deb --info "$deb"
 
     [ "$(dpkg-deb --field "$deb" Package)" = varnolo ] || fail "the package is not called varnolo"
+    [ "$(dpkg-deb --field "$deb" Version)" = "$VARNOLO_VERSION" ] \
+        || fail "the package's version is $(dpkg-deb --field "$deb" Version), not $VARNOLO_VERSION"
     [ -n "$(dpkg-deb --field "$deb" Maintainer)" ] || fail "the package names no maintainer"
     [ -n "$(dpkg-deb --field "$deb" Description)" ] || fail "the package has no description"
     if [ "$VARNOLO_DEMO" = 1 ]; then
