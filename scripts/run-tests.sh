@@ -29,8 +29,14 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 # Every stage runs even when an earlier one fails, so one run shows all failures.
+# The compiler matrix runs alone after the rest of the default stage, its
+# output shown as it comes: a line as each configuration ends.
 failed=()
-for preset in default sanitize fuzz; do
+echo "=== tests: default, all but the compiler matrix"
+ctest --preset default -j "$(nproc)" -LE '^matrix$' || failed+=(default)
+echo "=== tests: default, the compiler matrix (minutes; a line per configuration)"
+ctest --preset default -L '^matrix$' --verbose || failed+=(matrix)
+for preset in sanitize fuzz; do
     echo "=== tests: $preset"
     ctest --preset "$preset" -j "$(nproc)" || failed+=("$preset")
 done

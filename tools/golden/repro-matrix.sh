@@ -683,18 +683,32 @@ run_one() {
 # set -e does not apply inside a function called as a condition, so every
 # check above ends in "|| return 1".
 run_logged() {
-    local config=$1 start
+    local config=$1 start outcome
     start=$(date +%s)
     if run_one "$config" >"$work/$config.log" 2>&1; then
-        echo "[$config] passed in $(( $(date +%s) - start )) s" >>"$work/$config.log"
+        outcome="passed in $(( $(date +%s) - start )) s"
         touch "$work/$config.passed"
     else
-        echo "[$config] FAILED" >>"$work/$config.log"
+        outcome=FAILED
     fi
+    echo "[$config] $outcome" >>"$work/$config.log"
+    report_progress "$config" "$outcome"
+}
+
+# One line as each configuration ends, so that a long run shows how far it is
+# (the logs follow at the end); the lock keeps the count of parallel runs right.
+report_progress() {
+    (
+        flock 9
+        touch "$work/$1.finished"
+        echo "repro-matrix: $(find "$work" -maxdepth 1 -name '*.finished' | wc -l) of" \
+             "${#configs[@]} done: $1 $2, $(( $(date +%s) - start_all )) s so far"
+    ) 9>>"$work/progress.lock"
 }
 
 trap 'kill $(jobs -p) 2>/dev/null || true' INT TERM
 running=0
+rm -f "$work"/*.finished
 for config in "${configs[@]}"; do
     rm -f "$work/$config.passed"
     if [ "$running" -ge "$parallel" ]; then
