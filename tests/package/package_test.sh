@@ -15,11 +15,14 @@
 #                                      four levels of optimisation: all eight print the same bits
 # (with "portable" the consumer uses the portable library: Varnolo::linear_portable,
 # varnolo-portable)
+#   package_test.sh add-subdirectory   a project that add_subdirectory()s the source tree gets
+#                                      the library alone and both include forms
 #   package_test.sh deb                build the .deb with CPack and check what it holds
 #   package_test.sh deb-system         install the .deb, use it, remove it (root only)
 #
 # The environment names the build (VARNOLO_BUILD_DIR), the consumer's sources
-# (VARNOLO_CONSUMER_DIR), the constants program (VARNOLO_CONSTANTS_SOURCE),
+# (VARNOLO_CONSUMER_DIR), the source tree and the project that adds it
+# (VARNOLO_SOURCE_DIR, VARNOLO_SUBDIRECTORY_DIR), the constants program (VARNOLO_CONSTANTS_SOURCE),
 # the two namespace programs (VARNOLO_NAMESPACE_DIR),
 # the scene program (VARNOLO_SCENE_SOURCE),
 # where the fixtures keep the prefix and the .deb (VARNOLO_FIXTURE_DIR), the
@@ -273,6 +276,22 @@ run_scene() {
     echo "All ${#SCENE_BUILDS[@]} builds of the scene printed the same $total values"
 }
 
+# Configured as a project of its own, which fails if the demo or the tests are
+# among its targets; only its main.cpp is compiled, which includes the headers
+# as <linearr3.h> and <varnolo/linearr4.h> (the library need not be built).
+run_add_subdirectory() {
+    make_work_dir
+    local build="$WORK/build"
+    "$VARNOLO_CMAKE" -S "$VARNOLO_SUBDIRECTORY_DIR" -B "$build" -G Ninja \
+        -DCMAKE_MAKE_PROGRAM="$VARNOLO_MAKE_PROGRAM" -DCMAKE_CXX_COMPILER="$VARNOLO_CXX" \
+        -DCMAKE_CXX_FLAGS="$WARNINGS" -DVARNOLO_SOURCE_DIR="$VARNOLO_SOURCE_DIR" \
+        >"$build.configure.log" 2>&1 \
+        || { cat "$build.configure.log"; fail "the project adding the source tree did not configure"; }
+    "$VARNOLO_CMAKE" --build "$build" --target CMakeFiles/app.dir/main.cpp.o >"$build.build.log" 2>&1 \
+        || { cat "$build.build.log"; fail "the project's code did not compile against the source tree's headers"; }
+    echo "add_subdirectory() gave the library alone, and both include forms compiled"
+}
+
 deb_file() {
     local debs=("$DEB_DIR"/*.deb)
     if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
@@ -386,6 +405,7 @@ case "${1:-}" in
     constants) run_constants "$2" ;;
     namespace) run_namespace "$2" "${3:-}" ;;
     scene) run_scene ;;
+    add-subdirectory) run_add_subdirectory ;;
     deb) run_deb ;;
     deb-system) run_deb_system ;;
     *) fail "unknown mode '${1:-}'" ;;
