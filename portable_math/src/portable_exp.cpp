@@ -157,6 +157,41 @@ bool less(const reduce::Fixed& a, const reduce::Fixed& b)
     return sum;
 }
 
+// Bit i of f (weight 2^(i - 256)), and whether any bit below bit i is set.
+bool bitAt(const reduce::Fixed& f, int i)
+{
+    return ((f.limb[i / 32] >> (i % 32)) & 1U) != 0;
+}
+
+bool anyBelow(const reduce::Fixed& f, int i)
+{
+    for (int k = 0; k < i / 32; ++k) {
+        if (f.limb[k] != 0) {
+            return true;
+        }
+    }
+    return (f.limb[i / 32] & ((1U << (i % 32)) - 1U)) != 0;
+}
+
+// y 2^m rounded to the nearest multiple of 2^-1074 (ties to even), for y < 2
+// and m <= -1022: below 2^-1021 every double is such a multiple, so this is
+// the rounding of a subnormal result or of one in the lowest normal binade,
+// taken from all 256 bits of y.
+double roundedTiny(const reduce::Fixed& y, int m)
+{
+    // 2^-1074 / 2^m is bit p of y, p in [204, 257].
+    int p = -1074 - m + 256;
+    std::uint64_t q = 0;
+    for (int i = reduce::kLimbs * 32 - 1; i >= p; --i) {
+        q = (q << 1) | (bitAt(y, i) ? 1U : 0U);
+    }
+    if (bitAt(y, p - 1) && (anyBelow(y, p - 1) || (q & 1) != 0)) {
+        ++q;
+    }
+    // q <= 2^53, so q 2^-1074 is a double and the product exact.
+    return static_cast<double>(q) * 0x1p-1074;
+}
+
 // e^x for 2^-60 <= |x| < 2^-27: 1 + x = s + e exactly (two-sum) and the rest,
 // t = x^2/2 + x^3/6 < 2^-54, is positive and below half an ulp of s. The
 // rounding is decided by exact comparisons: e - (half the spacing on e's side
@@ -238,8 +273,7 @@ double exp(double x)
         if (low == round::scaledDown(y.hi, y.lo + bound, v.m)) {
             return low;
         }
-        y = reduce::toDD(exactScaledExp(x, v.m));
-        return round::scaledDown(y.hi, y.lo, v.m);
+        return roundedTiny(exactScaledExp(x, v.m), v.m);
     }
     if (y.hi == y.hi + y.lo * kRoundFast) {
         return scale(y.hi, v.m);

@@ -11,6 +11,7 @@
 // instead. Where neither decides, log1p(r) in 256-bit fixed point.
 
 #include "portable_dd.h"
+#include "portable_exp_table.h"
 #include "portable_log_table.h"
 #include "portable_reduce.h"
 #include <portable_math.h>
@@ -111,10 +112,10 @@ DD fast(const Reduced& v)
     return dd::fastTwoSum(y.hi, y.lo);
 }
 
-// log1p(r) for 0 < |r| < 2^-8 in 256-bit fixed point (error below 2^-250):
-// the series, until its terms vanish, summed in magnitudes, its odd and even terms apart for r > 0.
-// For x next to 1, where log x = log1p(r) lies closest to midpoints.
-[[gnu::noinline]] double exactLog1p(double r)
+// |log1p(r)| for 0 < |r| < 2^-8 in 256-bit fixed point (error below 2^-250):
+// the series, until its terms vanish, summed in magnitudes, its odd and even
+// terms apart for r > 0. log1p(r) has r's sign.
+reduce::Fixed log1pMagnitude(double r)
 {
     using reduce::Fixed;
     Fixed rho = reduce::fromDouble(dd::absBits(r));
@@ -132,9 +133,91 @@ DD fast(const Reduced& v)
     }
     if (r > 0) {
         reduce::subFrom(odd, even);
-        return reduce::toDouble(odd);
     }
-    return -reduce::toDouble(odd);
+    return odd;
+}
+
+// log1p(r) rounded, for x next to 1, where log x = log1p(r) lies closest to
+// midpoints.
+[[gnu::noinline]] double exactLog1p(double r)
+{
+    double magnitude = reduce::toDouble(log1pMagnitude(r));
+    return r > 0 ? magnitude : -magnitude;
+}
+
+// |log(c')| in 256-bit fixed point (error below 2^-248), and whether -log(c')
+// is negative. c' = K / 2^s with K an integer, s = 9 up to the switch (c = K
+// / 512 <= 1) and 8 from it on (c' = 2c = K / 256 > 1): -log(c') = 2 atanh(t)
+// with t = (2^s - K) / (2^s + K), |t| <= 0.172, from its series t + t^3/3 +
+// t^5/5 + ... (about five bits a term).
+reduce::Fixed minusLogMagnitude(const tables::LogEntry* entry, bool& negative)
+{
+    using reduce::Fixed;
+    int s = entry - tables::kLog < tables::kLogSwitch ? 9 : 8;
+    int k = static_cast<int>(entry->c * 512.0);
+    int n = (1 << s) - k;
+    negative = n < 0;
+    Fixed sum = {};
+    if (n == 0) {
+        return sum;
+    }
+    Fixed t = reduce::fromDouble(static_cast<double>(negative ? -n : n));
+    reduce::divSmall(t, static_cast<std::uint32_t>((1 << s) + k));
+    Fixed t2 = reduce::mul(t, t);
+    sum = t;
+    Fixed power = t;
+    for (std::uint32_t i = 3;; i += 2) {
+        power = reduce::mul(power, t2);
+        Fixed term = power;
+        reduce::divSmall(term, i);
+        if (reduce::isZero(term)) {
+            break;
+        }
+        reduce::addTo(sum, term);
+    }
+    reduce::addTo(sum, sum);
+    return sum;
+}
+
+// a + b or a - b in two's complement modulo 2^288.
+void accumulate(reduce::Fixed& a, const reduce::Fixed& b, bool subtract)
+{
+    if (subtract) {
+        reduce::subFrom(a, b);
+    } else {
+        reduce::addTo(a, b);
+    }
+}
+
+// log x = E ln2 - log(c') + log1p(r) in 256-bit fixed point, for E or -log(c')
+// non-zero, so |log x| > 2^-10 and the error, below 2^-246, is far below
+// 2^-230 of the result. The terms are summed in two's complement.
+[[gnu::noinline]] double exactLog(const Reduced& v)
+{
+    using reduce::Fixed;
+    Fixed sum = {};
+    if (v.e != 0) {
+        Fixed ln2;
+        for (int i = 0; i < reduce::kLimbs; ++i) {
+            ln2.limb[i] = tables::kExpLn2Limbs[i];
+        }
+        Fixed eln2 = reduce::mul(reduce::fromDouble(v.e < 0 ? -v.e : v.e), ln2);
+        accumulate(sum, eln2, v.e < 0);
+    }
+    bool negative = false;
+    Fixed minusLog = minusLogMagnitude(v.entry, negative);
+    accumulate(sum, minusLog, negative);
+    if (v.r != 0) {
+        accumulate(sum, log1pMagnitude(v.r), v.r < 0);
+    }
+    negative = (sum.limb[reduce::kLimbs - 1] >> 31) != 0;
+    if (negative) {
+        Fixed zero = {};
+        reduce::subFrom(zero, sum);
+        sum = zero;
+    }
+    double magnitude = reduce::toDouble(sum);
+    return negative ? -magnitude : magnitude;
 }
 
 // log1p(r) for 0 < |r| < 2^-26, x next to 1: r - r^2/2 exactly as a two-sum
@@ -186,10 +269,13 @@ double log(double x)
         return y.hi;
     }
     y = accurate(v);
-    if (y.hi == y.hi + y.lo * kRoundAccurate || v.entry->minusLog[0] != 0 || v.e != 0) {
+    if (y.hi == y.hi + y.lo * kRoundAccurate) {
         return y.hi;
     }
-    return exactLog1p(v.r);
+    if (v.entry->minusLog[0] == 0 && v.e == 0) {
+        return exactLog1p(v.r);
+    }
+    return exactLog(v);
 }
 
 } // namespace VARNOLO_PRODUCT_PATH

@@ -66,6 +66,13 @@ std::vector<Argument> expSpecials()
             x = std::nextafter(x, kInf);
         }
     }
+    // Results once misrounded: the fast result just above 2^-1022 was kept
+    // without a rounding test (the first from a report, the rest from a scan of
+    // [-708.40, -708)).
+    for (std::uint64_t bits : {0xc08622f2358c0169ULL, 0xc08620207043632eULL, 0xc086211021c29b4eULL,
+                               0xc08621d7ca446f27ULL, 0xc086220e30fe7400ULL}) {
+        a.push_back(one(fromBits(bits)));
+    }
     return a;
 }
 
@@ -106,6 +113,11 @@ std::vector<Argument> logSpecials()
     for (int i = 0; i < 2 * 4096 + 1; ++i) {
         a.push_back(one(x));
         x = std::nextafter(x, kInf);
+    }
+    // Results once misrounded, away from 1: where the double-double steps could
+    // not decide, their result was returned.
+    for (std::uint64_t bits : {0x40715956b273c365ULL, 0x43f4f311faca7c9fULL}) {
+        a.push_back(one(fromBits(bits)));
     }
     return a;
 }
