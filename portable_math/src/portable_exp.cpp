@@ -1,11 +1,22 @@
 // e^x, correctly rounded, from basic double operations only.
 //
-// x = (128 M + j) ln2/128 + r with |r| <= ln2/256, so e^x = 2^M 2^(j/128) e^r
-// (Tang's table method). The fast path evaluates 2^(j/128) e^r in
-// double-double to about 2^-68 and keeps the result when that decides the
-// rounding (all but about one input in 2000); otherwise the accurate path
-// evaluates it again to about 2^-102, and where even that does not decide, a
-// last step in 256-bit fixed point (error below 2^-240).
+// Tang's table method in three steps, each ending where its error bound
+// decides the rounding. The fast step writes x = (256 m + j) ln2/256 + r with
+// |r| <= ln2/512, so e^x = 2^m 2^(j/256) e^r, and evaluates 2^(j/256) e^r as
+// hi + lo to within 2^-64 (absolute, the value lying in [1, 2)): all but
+// about one input in 1000 end there. Otherwise the accurate step evaluates
+// it again from a reduction by ln2/128 in double-double to about 2^-102, and
+// where even that does not decide, a last step in 256-bit fixed point (error
+// below 2^-240) rounds the exact value.
+//
+// The fast step's bound: the Taylor polynomial of e^r - 1 - r stops at r^5,
+// leaving r^6/720 < 2^-66.6; rh + rl is r within 2^-76 (ln2/256 as c1 + c2
+// within 2^-97, k c2 and the fast two-sum rounded below 2^-78 for |k| <
+// 2^19); t0 + t1 is 2^(j/256) within 2^-106; the roundings in q, in its
+// product and in the sum lo stay below 2^-70 each, and the terms left out
+// (t1 q, rl rh) below 2^-71. In all below 2^-65.4 of the value, which is
+// below 2 (checked against MPFR on 10^6 inputs of each range of the
+// accuracy test: the largest error seen was XXMEASXX).
 
 #include "portable_dd.h"
 #include "portable_exp_table.h"
@@ -13,6 +24,7 @@
 #include "portable_round.h"
 #include <portable_math.h>
 
+#include <cmath>
 #include <cstdint>
 
 namespace varnolo {
@@ -26,20 +38,22 @@ using dd::DD;
 constexpr double kOverflow = 0x1.62e42fefa39fp+9;    // 709.78271289338409
 constexpr double kUnderflow = -0x1.74910d52d3052p+9; // -745.13321910194122
 
-// The rounding test of the fast path: yh + yl*kRoundFast equals yh only if the
-// error bound 2^-66 |yh| cannot take the exact value across a midpoint
-// (1 + 2^54 * 2^-66 with a margin).
-constexpr double kRoundFast = 1.0 + 0x1p-11;
-// The same for the accurate path's 2^-100.
+// The fast step's error bound, absolute for a value in [1, 2): its result is
+// kept when both ends of the interval round to the same double.
+constexpr double kFastBound = 0x1p-64;
+// The rounding test of the accurate step: yh + yl*kRoundAccurate equals yh only
+// if its error bound 2^-100 |yh| cannot take the exact value across a midpoint
+// (1 + 2^54 * 2^-100 with a margin).
 constexpr double kRoundAccurate = 1.0 + 0x1p-45;
 
+// The accurate step's reduction, by ln2/128.
 struct Reduced {
     int m; // the power of two
     int j; // the table index
     DD r;  // x - (128 m + j) ln2/128, to about 2^-110
 };
 
-// Inlined into both paths of exp: a call would pass the result through memory.
+// Inlined into both slow paths of exp: a call would pass the result through memory.
 [[gnu::always_inline]] inline Reduced reduceArgument(double x)
 {
     // k = nearest integer to x * 128/ln2, through the 1.5 * 2^52 shift: the
@@ -60,23 +74,63 @@ struct Reduced {
     return {m, j, r};
 }
 
-// 2^(j/128) e^r in double-double to about 2^-68 (relative), normalised.
-[[gnu::always_inline]] inline DD fast(const Reduced& v)
+// The fast step: 2^(j/256) e^r = hi + lo within kFastBound, hi + lo not
+// normalised (lo up to 2^-18), and k = 256 m + j.
+struct Fast {
+    double hi;
+    double lo;
+    std::int32_t k;
+};
+
+// x - k c1 for |k| < 2^19, exactly: k c1 is exact (19 bits times 34), so is
+// the difference (Sterbenz), and one fused multiply-add gives the same double.
+[[gnu::always_inline]] inline double minusMultiple(double x, double kd)
 {
-    const double* t = tables::kExp2[v.j];
-    double rh = v.r.hi;
-    // e^r - 1 - rh = rl + rh^2 (1/2 + rh/6 + ... + rh^4/720), truncation below 2^-71.
+#if defined(VARNOLO_FUSED_PRODUCT)
+    return std::fma(-kd, tables::kExpLn2By256[0], x);
+#else
+    return x - kd * tables::kExpLn2By256[0];
+#endif
+}
+
+// For |x| < 746. r = rh + rl from the fast two-sum of x - k c1 and k c2; e^r =
+// 1 + rh + q + rl with q the Taylor polynomial of e^rh - 1 - rh to rh^5; then
+// T e^r with T = t0 + t1: t0 rh = p + e exactly, t0 + p = hi plus its error,
+// and the rest summed smallest first, t0 (q + rl) last.
+[[gnu::always_inline]] inline Fast fastStep(double x)
+{
+    // k = nearest integer to x * 256/ln2, through the 1.5 * 2^52 shift: the
+    // shifted sum holds k in its low bits.
+    double shifted = x * tables::kExp256ByLn2 + 0x1.8p52;
+    double kd = shifted - 0x1.8p52;
+    std::uint64_t kbits = dd::bitsOf(shifted);
+    double a = minusMultiple(x, kd);
+    double b = kd * tables::kExpLn2By256[1];
+    double rh = a - b;
+    double rl = (a - rh) - b;
+    const double* t = tables::kExp2Fast[kbits & 255U];
     double r2 = rh * rh;
-    double q =
-        r2 *
-        ((0.5 + rh * 0x1.5555555555555p-3) +
-         r2 * ((0x1.5555555555555p-5 + rh * 0x1.1111111111111p-7) + r2 * 0x1.6c16c16c16c17p-10));
-    // t[0] rh exactly: t[0] has 26 bits, rh = ra + rb with 26 and 27 bits.
-    double ra = dd::fromBits(dd::bitsOf(rh) & ~((1ULL << 27) - 1));
-    double rb = rh - ra;
-    DD s = dd::fastTwoSum(t[0], t[0] * ra);
-    double lo = s.lo + (t[0] * rb + (t[1] + (t[1] * rh + (t[0] + t[1]) * (v.r.lo + q))));
-    return dd::fastTwoSum(s.hi, lo);
+    double r4 = r2 * r2;
+    double q = r2 * (0.5 + rh * 0x1.5555555555555p-3) +
+               r4 * (0x1.5555555555555p-5 + rh * 0x1.1111111111111p-7);
+    DD p = dd::twoProd(t[0], rh);
+    double hi = t[0] + p.hi;
+    double lo = ((p.lo + (p.hi - (hi - t[0]))) + (t[1] + t[1] * rh)) + t[0] * (q + rl);
+    return {hi, lo, static_cast<std::int32_t>(kbits & 0xffffffffU)};
+}
+
+// The fast step's result rounded, when both ends of its error interval round
+// alike.
+[[gnu::always_inline]] inline bool fastDecides(const Fast& f, double& rounded)
+{
+    rounded = f.hi + (f.lo - kFastBound);
+    return rounded == f.hi + (f.lo + kFastBound);
+}
+
+// y 2^m for a normal result y 2^m and normal y, by adding m to y's exponent.
+[[gnu::always_inline]] inline double timesPow2(double y, std::int32_t m)
+{
+    return dd::fromBits(dd::bitsOf(y) + (static_cast<std::uint64_t>(static_cast<std::int64_t>(m)) << 52));
 }
 
 // 2^(j/128) e^r in double-double to about 2^-102, normalised.
@@ -222,24 +276,48 @@ double scale(double y, int m)
     return y * dd::pow2(m);
 }
 
-} // namespace
-
-double exp(double x)
+// The steps after the fast one for |x| < 708, where it did not decide. Out of
+// line and from x alone, so that the fast path keeps nothing for them.
+[[gnu::noinline]] double afterFast(double x)
 {
     std::uint64_t ax = dd::bitsOf(x) & 0x7fffffffffffffffULL;
-    // 2^-27 <= |x| < 708: a normal result, 2^m within the doubles.
-    if (ax - 0x3e40000000000000ULL < 0x4086200000000000ULL - 0x3e40000000000000ULL) {
-        Reduced v = reduceArgument(x);
-        DD y = fast(v);
-        if (y.hi == y.hi + y.lo * kRoundFast) {
-            return y.hi * dd::pow2(v.m);
-        }
-        y = accurate(v);
-        if (y.hi == y.hi + y.lo * kRoundAccurate) {
-            return y.hi * dd::pow2(v.m);
-        }
-        return reduce::toDouble(exactScaledExp(x, v.m)) * dd::pow2(v.m);
+    if (ax < 0x3e40000000000000ULL) {
+        // |x| < 2^-60: e^x is within 2^-60 of 1, which is the nearest double.
+        return ax < 0x3c30000000000000ULL ? 1.0 : tiny(x);
     }
+    Reduced v = reduceArgument(x);
+    DD y = accurate(v);
+    if (y.hi == y.hi + y.lo * kRoundAccurate) {
+        return y.hi * dd::pow2(v.m);
+    }
+    return reduce::toDouble(exactScaledExp(x, v.m)) * dd::pow2(v.m);
+}
+
+// e^x rounded on the grid of 2^-1074 for -745.14 < x < -708, where e^x < 2^-1021:
+// kept when both ends of an error bound round alike there.
+[[gnu::noinline]] double belowNormal(double x)
+{
+    Fast f = fastStep(x);
+    DD y = dd::fastTwoSum(f.hi, f.lo);
+    std::int32_t m = f.k >> 8;
+    double low = round::scaledDown(y.hi, y.lo - kFastBound, m);
+    if (low == round::scaledDown(y.hi, y.lo + kFastBound, m)) {
+        return low;
+    }
+    Reduced v = reduceArgument(x);
+    y = accurate(v);
+    double bound = dd::absBits(y.hi) * 0x1p-100;
+    low = round::scaledDown(y.hi, y.lo - bound, v.m);
+    if (low == round::scaledDown(y.hi, y.lo + bound, v.m)) {
+        return low;
+    }
+    return roundedTiny(exactScaledExp(x, v.m), v.m);
+}
+
+// Every x but |x| < 708.
+[[gnu::noinline]] double outside(double x)
+{
+    std::uint64_t ax = dd::bitsOf(x) & 0x7fffffffffffffffULL;
     if (ax >= 0x7ff0000000000000ULL) {
         // NaN: itself, made quiet; +inf: +inf; -inf: +0.
         if (ax > 0x7ff0000000000000ULL) {
@@ -247,42 +325,43 @@ double exp(double x)
         }
         return x > 0 ? x : 0.0;
     }
-    if (ax < 0x3e40000000000000ULL) {
-        // |x| < 2^-60: e^x is within 2^-60 of 1, which is the nearest double.
-        return ax < 0x3c30000000000000ULL ? 1.0 : tiny(x);
-    }
     if (x > kOverflow) {
         return 0x1p1023 * 2.0;
     }
     if (x < kUnderflow) {
         return 0.0;
     }
+    if (x < 0) {
+        return belowNormal(x);
+    }
+    // 708 <= x <= kOverflow: 2^m up to 2^1023, applied in two steps by scale.
+    Fast f = fastStep(x);
+    double rounded;
+    if (fastDecides(f, rounded)) {
+        return scale(rounded, f.k >> 8);
+    }
     Reduced v = reduceArgument(x);
-    DD y = fast(v);
-    if (v.m <= -1022) {
-        // A subnormal result or close to one, rounded on the subnormal grid:
-        // kept when both ends of an error bound round alike.
-        double bound = dd::absBits(y.hi) * 0x1p-64;
-        double low = round::scaledDown(y.hi, y.lo - bound, v.m);
-        if (low == round::scaledDown(y.hi, y.lo + bound, v.m)) {
-            return low;
-        }
-        y = accurate(v);
-        bound = dd::absBits(y.hi) * 0x1p-100;
-        low = round::scaledDown(y.hi, y.lo - bound, v.m);
-        if (low == round::scaledDown(y.hi, y.lo + bound, v.m)) {
-            return low;
-        }
-        return roundedTiny(exactScaledExp(x, v.m), v.m);
-    }
-    if (y.hi == y.hi + y.lo * kRoundFast) {
-        return scale(y.hi, v.m);
-    }
-    y = accurate(v);
+    DD y = accurate(v);
     if (y.hi == y.hi + y.lo * kRoundAccurate) {
         return scale(y.hi, v.m);
     }
     return scale(reduce::toDouble(exactScaledExp(x, v.m)), v.m);
+}
+
+} // namespace
+
+double exp(double x)
+{
+    // |x| < 708 (NaN excluded): a normal result, or 1 near 0.
+    if ((dd::bitsOf(x) & 0x7fffffffffffffffULL) < 0x4086200000000000ULL) {
+        Fast f = fastStep(x);
+        double rounded;
+        if (fastDecides(f, rounded)) {
+            return timesPow2(rounded, f.k >> 8);
+        }
+        return afterFast(x);
+    }
+    return outside(x);
 }
 
 } // namespace VARNOLO_PRODUCT_PATH

@@ -67,6 +67,20 @@ def exp_table():
     for j in range(128):
         h, m, l = parts(mpf(2) ** (mpf(j) / 128), 3, 26)
         s += "    {%s, %s, %s},\n" % (lit(h), lit(m), lit(l))
+    s += "};\n\n"
+    # The fast step's reduction by ln 2 / 256: the first part with 34 bits, so
+    # that k times it is exact for |k| < 2^19 (|x| < 1420).
+    f1 = rn(mpmath.log(2) / 256, 34)
+    f2 = rn(mpmath.log(2) / 256 - mpf(f1))
+    s += "// The fast step's: ln 2 / 256 as a part of 34 bits (k times it is exact for\n"
+    s += "// |k| < 2^19) and the nearest double to the rest, 256 / ln 2, and 2^(j/256)\n"
+    s += "// for j = 0..255 as the nearest double plus the nearest double to the rest.\n"
+    s += "constexpr double kExpLn2By256[2] = {%s, %s};\n" % (lit(f1), lit(f2))
+    s += "constexpr double kExp256ByLn2 = %s;\n" % lit(rn(256 / mpmath.log(2)))
+    s += "constexpr double kExp2Fast[256][2] = {\n"
+    for j in range(256):
+        h, l = parts(mpf(2) ** (mpf(j) / 256), 2)
+        s += "    {%s, %s},\n" % (lit(h), lit(l))
     s += "};\n"
     return s + FOOTER
 
