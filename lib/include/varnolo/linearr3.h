@@ -660,6 +660,35 @@ inline LinearMapR3 scalarInverse(const Matrix3x3& M)
 
 } // namespace linear_exact
 
+#if LINEAR_EXACT_LANES8
+namespace linear_exact {
+
+// The inverse below with x holding entries 1 to 8 of M (storage order): the
+// cofactors of those entries in eight lanes, each lane the difference of its
+// two products as written there, with the operands gathered from the nine
+// entries; the ninth on its own.
+inline LinearMapR3 lanesInverse(const Matrix3x3& M, const Lanes8& x)
+{
+    LINEAR_EXACT_SUMS
+    const Lanes8 y{M.m33, M.m33, M.m33, M.m33, M.m33, M.m33, M.m33, M.m33};
+    const Lanes8 p1 = LINEAR_EXACT_SHUFFLE8(x, x, 4, 2, 1, 5, 0, 2, 3, 1);
+    const Lanes8 p2 = LINEAR_EXACT_SHUFFLE8(x, y, 8, 7, 5, 6, 8, 3, 7, 6);
+    const Lanes8 q1 = LINEAR_EXACT_SHUFFLE8(x, x, 7, 1, 2, 3, 2, 0, 4, 0);
+    const Lanes8 q2 = LINEAR_EXACT_SHUFFLE8(x, y, 5, 8, 4, 8, 6, 5, 6, 7);
+    const Lanes8 c = laneProducts(p1, p2) - laneProducts(q1, q2);
+    const double c9 = product(M.m11, M.m22) - product(M.m21, M.m12);
+    const double det = (product(M.m11, c[0]) + product(M.m12, c[1])) + product(M.m13, c[2]);
+    const double r = 1.0 / det;
+    const Lanes8 e = laneProducts(c, r);
+    LinearMapR3 out;
+    std::memcpy(&out.m11, &e, sizeof e);
+    (&out.m11)[8] = product(c9, r);
+    return out;
+}
+
+} // namespace linear_exact
+#endif
+
 // The inverse by cofactors: C11 = m22·m33 - m23·m32, C12 = m31·m23 - m21·m33,
 // C13 = m21·m32 - m31·m22, det = (m11·C11 + m12·C12) + m13·C13, r = 1/det,
 // and every entry its cofactor of the transpose times r.
@@ -668,34 +697,16 @@ inline LinearMapR3 LinearMapR3::Inverse() const
     LINEAR_EXACT_SUMS
     using linear_exact::product;
 #if LINEAR_EXACT_LANES8
-    // The cofactors of entries 1 to 8 (storage order) in eight lanes, each
-    // lane the difference of its two products as written above, with the
-    // operands gathered from the nine entries; the ninth on its own. clang
-    // reads the entries one by one, so a map it has just built is not
+    // clang reads the entries one by one, so a map it has just built is not
     // reloaded through a stalled wide load; g++ builds such lanes slowly (a
     // loop over maps took half as long again), so it takes one wide load.
-    using namespace linear_exact;
-    const double* a = &m11;
-    Lanes8 x;
+    linear_exact::Lanes8 x;
 #if defined(__clang__)
-    loadLanes(x, a);
+    linear_exact::loadLanes(x, &m11);
 #else
-    std::memcpy(&x, a, sizeof x);
+    std::memcpy(&x, &m11, sizeof x);
 #endif
-    const Lanes8 y{a[8], a[8], a[8], a[8], a[8], a[8], a[8], a[8]};
-    const Lanes8 p1 = LINEAR_EXACT_SHUFFLE8(x, x, 4, 2, 1, 5, 0, 2, 3, 1);
-    const Lanes8 p2 = LINEAR_EXACT_SHUFFLE8(x, y, 8, 7, 5, 6, 8, 3, 7, 6);
-    const Lanes8 q1 = LINEAR_EXACT_SHUFFLE8(x, x, 7, 1, 2, 3, 2, 0, 4, 0);
-    const Lanes8 q2 = LINEAR_EXACT_SHUFFLE8(x, y, 5, 8, 4, 8, 6, 5, 6, 7);
-    const Lanes8 c = laneProducts(p1, p2) - laneProducts(q1, q2);
-    const double c9 = product(m11, m22) - product(m21, m12);
-    const double det = (product(m11, c[0]) + product(m12, c[1])) + product(m13, c[2]);
-    const double r = 1.0 / det;
-    const Lanes8 e = laneProducts(c, r);
-    LinearMapR3 out;
-    std::memcpy(&out.m11, &e, sizeof e);
-    (&out.m11)[8] = product(c9, r);
-    return out;
+    return linear_exact::lanesInverse(*this, x);
 #elif LINEAR_EXACT_LANES4 || (LINEAR_EXACT_LANES && !defined(__clang__))
     // The cofactors are the cross products of the columns c1, c2, c3: row i
     // of the result is (c_j × c_k)·r for (i, j, k) = (1, 2, 3), (2, 3, 1),
@@ -1253,7 +1264,20 @@ public:
 inline LinearMapR3 AffineMapR3::NormalMatrix() const
 {
     const LinearMapR3 linear(m11, m21, m31, m12, m22, m32, m13, m23, m33);
-#if defined(__clang__) || LINEAR_EXACT_LANES8
+#if LINEAR_EXACT_LANES8 && !defined(__clang__) && __GNUC__ >= 12
+    // The eight lanes from two loads of four entries (entries 1 to 4 and 5 to
+    // 8 in storage order), as the affine product stores them, not Inverse()'s
+    // one wide load: that load of a map a loop has just stored waits for both
+    // stores to reach the cache, twice as long where they straddle cache
+    // lines, so the loop's time hung on its arrays' alignment (a scene graph:
+    // 11.8 or 24.5 ns a node).
+    using linear_exact::Lanes4;
+    Lanes4 rows1, rows2;
+    std::memcpy(&rows1, &m11, sizeof rows1);
+    std::memcpy(&rows2, &m22, sizeof rows2);
+    const linear_exact::Lanes8 x = __builtin_shufflevector(rows1, rows2, 0, 3, 6, 1, 4, 7, 2, 5);
+    const LinearMapR3 inverse = linear_exact::lanesInverse(linear, x);
+#elif defined(__clang__) || LINEAR_EXACT_LANES8
     const LinearMapR3 inverse = linear.Inverse();
 #else
     // Measured: g++ without eight lanes runs the scalar form faster here.
