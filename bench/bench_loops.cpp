@@ -43,6 +43,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,26 @@ const char* const kLibraryNames[kLibraries] = {"Varnolo", "GLM", "Eigen"};
 
 using bench::Random;
 
+// Every array the loops read or write starts on a cache line. Where the heap
+// places an array moves with every allocation made before it, and that moved
+// rows by up to half between builds (loads and stores that straddle cache
+// lines, wide loads that wait for the narrower stores they read); aligned
+// alike, no row hangs on it, and the three libraries are placed the same.
+template <class T> struct LineAligned {
+    using value_type = T;
+    static constexpr std::align_val_t kAlignment{64};
+    LineAligned() = default;
+    template <class U> LineAligned(const LineAligned<U>&) {}
+    T* allocate(std::size_t n)
+    {
+        return static_cast<T*>(::operator new(n * sizeof(T), kAlignment));
+    }
+    void deallocate(T* p, std::size_t) { ::operator delete(p, kAlignment); }
+    template <class U> bool operator==(const LineAligned<U>&) const { return true; }
+    template <class U> bool operator!=(const LineAligned<U>&) const { return false; }
+};
+template <class T> using Items = std::vector<T, LineAligned<T>>;
+
 // The arguments of a perspective map, in the same struct for all three.
 struct Perspective {
     double fovy, aspect, zNear, zFar;
@@ -68,16 +89,16 @@ struct Perspective {
 // 3x4 matrix column by column. Matrices get n added to the diagonal, so
 // inverses and solves stay finite.
 struct Inputs {
-    std::vector<double> mat4A, mat4B, mat3A, mat3B, affineA, affineB;
-    std::vector<double> vec4, vec3A, vec3B, axis, angle, fromUnit, toUnit;
+    Items<double> mat4A, mat4B, mat3A, mat3B, affineA, affineB;
+    Items<double> vec4, vec3A, vec3B, axis, angle, fromUnit, toUnit;
     // Unit quaternions (w, x, y, z), slerp parameters in [0, 1), rotation
     // maps column by column, the parameters of perspective maps, and eyes
     // (at distance 5 to 15 from the origin) looking at points near it.
-    std::vector<double> quatA, quatB, t, rotation, eye;
-    std::vector<Perspective> perspective;
+    Items<double> quatA, quatB, t, rotation, eye;
+    Items<Perspective> perspective;
 };
 
-void appendMatrix(Random& random, std::vector<double>& out, int n)
+void appendMatrix(Random& random, Items<double>& out, int n)
 {
     for (int column = 0; column < n; ++column) {
         for (int row = 0; row < n; ++row) {
@@ -101,7 +122,7 @@ void unitVector(Random& random, double (&v)[3])
     }
 }
 
-void unitQuaternion(Random& random, std::vector<double>& out)
+void unitQuaternion(Random& random, Items<double>& out)
 {
     double q[4], normSq;
     do {
@@ -148,7 +169,7 @@ Inputs makeInputs()
         appendMatrix(random, in.mat4B, 4);
         appendMatrix(random, in.mat3A, 3);
         appendMatrix(random, in.mat3B, 3);
-        for (std::vector<double>* affine : {&in.affineA, &in.affineB}) {
+        for (Items<double>* affine : {&in.affineA, &in.affineB}) {
             appendMatrix(random, *affine, 3);
             for (int k = 0; k < 3; ++k) {
                 affine->push_back(10.0 * random.next());
@@ -282,10 +303,10 @@ void put(Values& r, const Eigen::Quaterniond& q)
     r.insert(r.end(), {q.w(), q.x(), q.y(), q.z()});
 }
 
-template <class T> Values valuesOf(const std::vector<T>& out)
+template <class Array> Values valuesOf(const Array& out)
 {
     Values r;
-    for (const T& item : out) {
+    for (const auto& item : out) {
         put(r, item);
     }
     return r;
@@ -322,9 +343,8 @@ std::deque<Row>& rows()
 
 // Registers a row whose three loops write into out (one vector per library).
 template <class OutV, class OutG, class OutE>
-Row& addRow(const std::string& title, std::vector<OutV>& outV, std::vector<OutG>& outG,
-            std::vector<OutE>& outE, std::function<void()> v, std::function<void()> g,
-            std::function<void()> e)
+Row& addRow(const std::string& title, OutV& outV, OutG& outG, OutE& outE, std::function<void()> v,
+            std::function<void()> g, std::function<void()> e)
 {
     Row row;
     row.title = title;
@@ -340,8 +360,8 @@ Row& addRow(const std::string& title, std::vector<OutV>& outV, std::vector<OutG>
 
 // A row of an operation GLM has and Eigen has not.
 template <class OutV, class OutG>
-void addGlmRow(const std::string& title, std::vector<OutV>& outV, std::vector<OutG>& outG,
-               std::function<void()> v, std::function<void()> g)
+void addGlmRow(const std::string& title, OutV& outV, OutG& outG, std::function<void()> v,
+               std::function<void()> g)
 {
     Row row;
     row.title = title;
@@ -354,44 +374,44 @@ void addGlmRow(const std::string& title, std::vector<OutV>& outV, std::vector<Ou
 
 // Each library's inputs in its own types, and its outputs.
 struct VarnoloData {
-    std::vector<LinearMapR4> mat4A, mat4B, mat4Out;
-    std::vector<LinearMapR3> mat3A, mat3B, mat3Out;
-    std::vector<RotationMapR3> rotationOut;
-    std::vector<AffineMapR3> affineA, affineB, affineOut;
-    std::vector<VectorR4> vec4, vec4Out;
-    std::vector<VectorR3> vec3A, vec3B, axis, fromUnit, toUnit, vec3Out;
-    std::vector<double> angle, scalarOut;
-    std::vector<Quaternion> quatA, quatB, quatOut;
-    std::vector<RotationMapR3> rotation;
-    std::vector<VectorR3> eye;
-    std::vector<double> t;
+    Items<LinearMapR4> mat4A, mat4B, mat4Out;
+    Items<LinearMapR3> mat3A, mat3B, mat3Out;
+    Items<RotationMapR3> rotationOut;
+    Items<AffineMapR3> affineA, affineB, affineOut;
+    Items<VectorR4> vec4, vec4Out;
+    Items<VectorR3> vec3A, vec3B, axis, fromUnit, toUnit, vec3Out;
+    Items<double> angle, scalarOut;
+    Items<Quaternion> quatA, quatB, quatOut;
+    Items<RotationMapR3> rotation;
+    Items<VectorR3> eye;
+    Items<double> t;
 };
 
 struct GlmData {
-    std::vector<glm::dmat4> mat4A, mat4B, mat4Out, affineA, affineB, affineOut;
-    std::vector<glm::dmat3> mat3A, mat3B, mat3Out;
-    std::vector<glm::dvec4> vec4, vec4Out;
-    std::vector<glm::dvec3> vec3A, vec3B, axis, fromUnit, toUnit, vec3Out;
-    std::vector<double> angle, scalarOut;
-    std::vector<glm::dquat> quatA, quatB, quatOut;
-    std::vector<glm::dmat3> rotation;
-    std::vector<glm::dvec3> eye;
-    std::vector<double> t;
+    Items<glm::dmat4> mat4A, mat4B, mat4Out, affineA, affineB, affineOut;
+    Items<glm::dmat3> mat3A, mat3B, mat3Out;
+    Items<glm::dvec4> vec4, vec4Out;
+    Items<glm::dvec3> vec3A, vec3B, axis, fromUnit, toUnit, vec3Out;
+    Items<double> angle, scalarOut;
+    Items<glm::dquat> quatA, quatB, quatOut;
+    Items<glm::dmat3> rotation;
+    Items<glm::dvec3> eye;
+    Items<double> t;
 };
 
 struct EigenData {
-    std::vector<Eigen::Matrix4d> mat4A, mat4B, mat4Out;
-    std::vector<Eigen::Matrix3d> mat3A, mat3B, mat3Out;
-    std::vector<Eigen::Affine3d> affineA, affineB, affineOut;
-    std::vector<Eigen::Vector4d> vec4, vec4Out;
-    std::vector<Eigen::Vector3d> vec3A, vec3B, axis, fromUnit, toUnit, vec3Out;
-    std::vector<double> angle, scalarOut;
-    std::vector<Eigen::Quaterniond> quatA, quatB, quatOut;
-    std::vector<Eigen::Matrix3d> rotation;
-    std::vector<double> t;
+    Items<Eigen::Matrix4d> mat4A, mat4B, mat4Out;
+    Items<Eigen::Matrix3d> mat3A, mat3B, mat3Out;
+    Items<Eigen::Affine3d> affineA, affineB, affineOut;
+    Items<Eigen::Vector4d> vec4, vec4Out;
+    Items<Eigen::Vector3d> vec3A, vec3B, axis, fromUnit, toUnit, vec3Out;
+    Items<double> angle, scalarOut;
+    Items<Eigen::Quaterniond> quatA, quatB, quatOut;
+    Items<Eigen::Matrix3d> rotation;
+    Items<double> t;
 };
 
-VectorR3 varnoloVec3(const std::vector<double>& d, std::size_t i)
+VectorR3 varnoloVec3(const Items<double>& d, std::size_t i)
 {
     return VectorR3(d[3 * i], d[3 * i + 1], d[3 * i + 2]);
 }
@@ -444,13 +464,13 @@ VarnoloData makeVarnolo(const Inputs& in)
     return d;
 }
 
-glm::dvec3 glmVec3(const std::vector<double>& d, std::size_t i)
+glm::dvec3 glmVec3(const Items<double>& d, std::size_t i)
 {
     return glm::dvec3(d[3 * i], d[3 * i + 1], d[3 * i + 2]);
 }
 
 // GLM has no affine type: a dmat4 with the last row (0, 0, 0, 1).
-glm::dmat4 glmAffine(const std::vector<double>& d, std::size_t i)
+glm::dmat4 glmAffine(const Items<double>& d, std::size_t i)
 {
     glm::dmat4 a(1.0);
     for (int column = 0; column < 4; ++column) {
@@ -497,12 +517,12 @@ GlmData makeGlm(const Inputs& in)
     return d;
 }
 
-Eigen::Vector3d eigenVec3(const std::vector<double>& d, std::size_t i)
+Eigen::Vector3d eigenVec3(const Items<double>& d, std::size_t i)
 {
     return Eigen::Vector3d(d[3 * i], d[3 * i + 1], d[3 * i + 2]);
 }
 
-Eigen::Affine3d eigenAffine(const std::vector<double>& d, std::size_t i)
+Eigen::Affine3d eigenAffine(const Items<double>& d, std::size_t i)
 {
     Eigen::Affine3d a;
     a.matrix().setIdentity();
@@ -1016,7 +1036,7 @@ void registerHelperRows(VarnoloData& v, GlmData& g, EigenData& e)
 void registerGlmRows(VarnoloData& v, GlmData& g)
 {
     const std::size_t n = kItems;
-    const std::vector<Perspective>& p = inputs().perspective;
+    const Items<Perspective>& p = inputs().perspective;
 
     addGlmRow(
         "perspective map", v.mat4Out, g.mat4Out,
@@ -1243,9 +1263,9 @@ struct CameraRows {
     glm::dvec4 glmViewport, glmPlanes[6];
     // Points and boxes' corners within 10 of the origin, about half of them
     // in the frustum.
-    std::vector<VectorR3> windows, normals, points;
-    std::vector<glm::dvec3> glmWindows, glmNormals, glmPoints;
-    std::vector<double> eta, radius;
+    Items<VectorR3> windows, normals, points;
+    Items<glm::dvec3> glmWindows, glmNormals, glmPoints;
+    Items<double> eta, radius;
 };
 
 CameraRows& cameraRows(const VarnoloData& v)
@@ -1439,11 +1459,11 @@ void registerCameraRows(VarnoloData& v, GlmData& g)
         });
 }
 
-template <class T> void copies(Row& row, const std::vector<T>& in, std::vector<T>& out)
+template <class Array> void copies(Row& row, const Array& in, Array& out)
 {
     row.copyIn = in.data();
     row.copyOut = out.data();
-    row.copyBytes = in.size() * sizeof(T);
+    row.copyBytes = in.size() * sizeof(in[0]);
 }
 
 void registerBatchRows(VarnoloData& v, GlmData& g, EigenData& e)
@@ -1549,9 +1569,9 @@ __attribute__((noinline)) void loopInPlace(const InA* a, const InB* b, Out* out,
 // Registers a row of a compound operator: the library's compound form, GLM's,
 // Eigen's, and the library's value form, which writes into its own output.
 template <class OutV, class OutG, class OutE>
-void addCompoundRow(const std::string& title, std::vector<OutV>& outV, std::vector<OutG>& outG,
-                    std::vector<OutE>& outE, std::vector<OutV>& outValue, std::function<void()> v,
-                    std::function<void()> g, std::function<void()> e, std::function<void()> value)
+void addCompoundRow(const std::string& title, OutV& outV, OutG& outG, OutE& outE, OutV& outValue,
+                    std::function<void()> v, std::function<void()> g, std::function<void()> e,
+                    std::function<void()> value)
 {
     Row& row = addRow(title, outV, outG, outE, std::move(v), std::move(g), std::move(e));
     row.valueForm = std::move(value);
@@ -1562,21 +1582,21 @@ void addCompoundRow(const std::string& title, std::vector<OutV>& outV, std::vect
 // in [0.5, 1.5), and second 4D vectors and quaternions (the first ones' items
 // shifted by one).
 struct CompoundInputs {
-    std::vector<double> scale;
-    std::vector<VectorR4> vec4B;
-    std::vector<glm::dvec4> glmVec4B;
-    std::vector<Eigen::Vector4d> eigenVec4B;
+    Items<double> scale;
+    Items<VectorR4> vec4B;
+    Items<glm::dvec4> glmVec4B;
+    Items<Eigen::Vector4d> eigenVec4B;
 };
 
 // The library's value forms write here, so that they can be checked against
 // its compound forms.
 struct ValueOutputs {
-    std::vector<VectorR3> vec3;
-    std::vector<VectorR4> vec4;
-    std::vector<LinearMapR3> mat3;
-    std::vector<LinearMapR4> mat4;
-    std::vector<AffineMapR3> affine;
-    std::vector<Quaternion> quat;
+    Items<VectorR3> vec3;
+    Items<VectorR4> vec4;
+    Items<LinearMapR3> mat3;
+    Items<LinearMapR4> mat4;
+    Items<AffineMapR3> affine;
+    Items<Quaternion> quat;
 };
 
 void registerCompoundRows(VarnoloData& v, GlmData& g, EigenData& e)
@@ -1838,15 +1858,15 @@ constexpr std::size_t kTreeNodes = 1024;
 // 0.95 to 1.05 with a translation, so that world maps neither grow nor shrink
 // far along the deepest chains.
 struct Scene {
-    std::vector<int> parent;
-    std::vector<double> local; // 3x4 matrices column by column
+    Items<int> parent;
+    Items<double> local; // 3x4 matrices column by column
 };
 
 Scene makeScene()
 {
     Random random(20270104);
     Scene scene;
-    const std::vector<double>& rotation = inputs().rotation;
+    const Items<double>& rotation = inputs().rotation;
     for (std::size_t k = 0; k < kItems; ++k) {
         const std::size_t node = k % kTreeNodes;
         const double pick = 0.5 * (random.next() + 1.0);
@@ -1865,12 +1885,12 @@ Scene makeScene()
 }
 
 struct SceneData {
-    std::vector<AffineMapR3> local, world;
-    std::vector<LinearMapR3> normal;
-    std::vector<glm::dmat4> glmLocal, glmWorld;
-    std::vector<glm::dmat3> glmNormal;
-    std::vector<Eigen::Affine3d> eigenLocal, eigenWorld;
-    std::vector<Eigen::Matrix3d> eigenNormal;
+    Items<AffineMapR3> local, world;
+    Items<LinearMapR3> normal;
+    Items<glm::dmat4> glmLocal, glmWorld;
+    Items<glm::dmat3> glmNormal;
+    Items<Eigen::Affine3d> eigenLocal, eigenWorld;
+    Items<Eigen::Matrix3d> eigenNormal;
 };
 
 void registerSceneRows(VarnoloData& v, GlmData& g, EigenData& e)
