@@ -1808,14 +1808,9 @@ void registerCompoundRows(VarnoloData& v, GlmData& g, EigenData& e)
             loop2(v.affineA.data(), v.affineB.data(), out.affine.data(), n,
                   [](const AffineMapR3& a, const AffineMapR3& b) { return a * b; });
         });
-    // GLM's affine maps are dmat4: compare their 3x4 part.
-    rows().back().values[1] = [&g] {
-        Values r;
-        for (const glm::dmat4& m : g.affineOut) {
-            put(r, glm::dmat4x3(m));
-        }
-        return r;
-    };
+    // Not a lambda here: the instruction counter numbers this function's
+    // lambdas, four a row.
+    compareAffinePart(g);
 
     addCompoundRow(
         "quaternion product in place, q *= r", v.quatOut, g.quatOut, e.quatOut, out.quat,

@@ -2,7 +2,8 @@
 # The instruction counter finds every row's three loops in a build of the
 # loop benchmark: each row's title with a line per library, and arithmetic
 # counted in each library's 3x3 determinant loop (inline in all three, so a
-# row matched to the wrong lambdas or a loop not found shows there).
+# row matched to the wrong lambdas or a loop not found shows there), and a
+# loop for each of a compound operator's four lambdas.
 #
 #   loop_instructions_test.sh SCRIPT BINARY SOURCE
 set -euo pipefail
@@ -17,6 +18,13 @@ while IFS= read -r title; do
         status=1
     fi
 done < <(grep -A1 -E "add(Glm|Compound)?Row\(\$" "$SOURCE" | sed -n 's/^ *"\([^"]*\)",.*/\1/p')
+# A compound operator's row times four loops of its own, none a direct call.
+while IFS= read -r title; do
+    if grep -A4 -x -F "$title:" <<<"$out" | tail -n 4 | grep -q 'no loop function'; then
+        echo "FAIL: compound row \"$title\" matched to a lambda without a loop" >&2
+        status=1
+    fi
+done < <(grep -A1 -E "addCompoundRow\(\$" "$SOURCE" | sed -n 's/^ *"\([^"]*\)",.*/\1/p')
 determinant=$(grep -A3 -x -F "3x3 determinant:" <<<"$out" | tail -n 3)
 if [ "$(grep -c -E '(mul|fma)' <<<"$determinant")" -ne 3 ]; then
     echo "FAIL: no multiplies counted in some library's 3x3 determinant loop:" >&2
