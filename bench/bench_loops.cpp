@@ -1566,6 +1566,19 @@ __attribute__((noinline)) void loopInPlace(const InA* a, const InB* b, Out* out,
     }
 }
 
+// loopInPlace and loop2 over whole arrays, for the compound rows, whose
+// operators are written once for the three libraries.
+template <class InA, class InB, class Out, class Op>
+void inPlace(const InA& a, const InB& b, Out& out, Op op)
+{
+    loopInPlace(a.data(), b.data(), out.data(), out.size(), op);
+}
+template <class InA, class InB, class Out, class Op>
+void valueForm(const InA& a, const InB& b, Out& out, Op op)
+{
+    loop2(a.data(), b.data(), out.data(), out.size(), op);
+}
+
 // Registers a row of a compound operator: the library's compound form, GLM's,
 // Eigen's, and the library's value form, which writes into its own output.
 template <class OutV, class OutG, class OutE>
@@ -1617,196 +1630,111 @@ void registerCompoundRows(VarnoloData& v, GlmData& g, EigenData& e)
     out.affine = v.affineA;
     out.quat.resize(n);
 
+    // GLM and Eigen have the cross product as a value only.
     addCompoundRow(
         "cross product in place, o = a; o *= b", v.vec3Out, g.vec3Out, e.vec3Out, out.vec3,
+        [&] { inPlace(v.vec3A, v.vec3B, v.vec3Out, [](auto& o, const auto& b) { o *= b; }); },
         [&] {
-            loopInPlace(v.vec3A.data(), v.vec3B.data(), v.vec3Out.data(), n,
-                        [](VectorR3& o, const VectorR3& b) { o *= b; });
+            valueForm(g.vec3A, g.vec3B, g.vec3Out,
+                      [](const auto& a, const auto& b) { return glm::cross(a, b); });
         },
         [&] {
-            loop2(g.vec3A.data(), g.vec3B.data(), g.vec3Out.data(), n,
-                  [](const glm::dvec3& a, const glm::dvec3& b) { return glm::cross(a, b); });
+            valueForm(e.vec3A, e.vec3B, e.vec3Out,
+                      [](const auto& a, const auto& b) -> Eigen::Vector3d { return a.cross(b); });
         },
         [&] {
-            loop2(e.vec3A.data(), e.vec3B.data(), e.vec3Out.data(), n,
-                  [](const Eigen::Vector3d& a, const Eigen::Vector3d& b) -> Eigen::Vector3d {
-                      return a.cross(b);
-                  });
-        },
-        [&] {
-            loop2(v.vec3A.data(), v.vec3B.data(), out.vec3.data(), n,
-                  [](const VectorR3& a, const VectorR3& b) { return Cross(a, b); });
+            valueForm(v.vec3A, v.vec3B, out.vec3,
+                      [](const auto& a, const auto& b) { return Cross(a, b); });
         });
 
     addCompoundRow(
         "3D vector +=", v.vec3Out, g.vec3Out, e.vec3Out, out.vec3,
+        [&] { inPlace(v.vec3A, v.vec3B, v.vec3Out, [](auto& o, const auto& b) { o += b; }); },
+        [&] { inPlace(g.vec3A, g.vec3B, g.vec3Out, [](auto& o, const auto& b) { o += b; }); },
+        [&] { inPlace(e.vec3A, e.vec3B, e.vec3Out, [](auto& o, const auto& b) { o += b; }); },
         [&] {
-            loopInPlace(v.vec3A.data(), v.vec3B.data(), v.vec3Out.data(), n,
-                        [](VectorR3& o, const VectorR3& b) { o += b; });
-        },
-        [&] {
-            loopInPlace(g.vec3A.data(), g.vec3B.data(), g.vec3Out.data(), n,
-                        [](glm::dvec3& o, const glm::dvec3& b) { o += b; });
-        },
-        [&] {
-            loopInPlace(e.vec3A.data(), e.vec3B.data(), e.vec3Out.data(), n,
-                        [](Eigen::Vector3d& o, const Eigen::Vector3d& b) { o += b; });
-        },
-        [&] {
-            loop2(v.vec3A.data(), v.vec3B.data(), out.vec3.data(), n,
-                  [](const VectorR3& a, const VectorR3& b) { return a + b; });
+            valueForm(v.vec3A, v.vec3B, out.vec3,
+                      [](const auto& a, const auto& b) { return a + b; });
         });
 
     addCompoundRow(
         "3D vector -=", v.vec3Out, g.vec3Out, e.vec3Out, out.vec3,
+        [&] { inPlace(v.vec3A, v.vec3B, v.vec3Out, [](auto& o, const auto& b) { o -= b; }); },
+        [&] { inPlace(g.vec3A, g.vec3B, g.vec3Out, [](auto& o, const auto& b) { o -= b; }); },
+        [&] { inPlace(e.vec3A, e.vec3B, e.vec3Out, [](auto& o, const auto& b) { o -= b; }); },
         [&] {
-            loopInPlace(v.vec3A.data(), v.vec3B.data(), v.vec3Out.data(), n,
-                        [](VectorR3& o, const VectorR3& b) { o -= b; });
-        },
-        [&] {
-            loopInPlace(g.vec3A.data(), g.vec3B.data(), g.vec3Out.data(), n,
-                        [](glm::dvec3& o, const glm::dvec3& b) { o -= b; });
-        },
-        [&] {
-            loopInPlace(e.vec3A.data(), e.vec3B.data(), e.vec3Out.data(), n,
-                        [](Eigen::Vector3d& o, const Eigen::Vector3d& b) { o -= b; });
-        },
-        [&] {
-            loop2(v.vec3A.data(), v.vec3B.data(), out.vec3.data(), n,
-                  [](const VectorR3& a, const VectorR3& b) { return a - b; });
+            valueForm(v.vec3A, v.vec3B, out.vec3,
+                      [](const auto& a, const auto& b) { return a - b; });
         });
 
     addCompoundRow(
         "3D vector *= scalar", v.vec3Out, g.vec3Out, e.vec3Out, out.vec3,
+        [&] { inPlace(v.vec3A, in.scale, v.vec3Out, [](auto& o, double t) { o *= t; }); },
+        [&] { inPlace(g.vec3A, in.scale, g.vec3Out, [](auto& o, double t) { o *= t; }); },
+        [&] { inPlace(e.vec3A, in.scale, e.vec3Out, [](auto& o, double t) { o *= t; }); },
         [&] {
-            loopInPlace(v.vec3A.data(), in.scale.data(), v.vec3Out.data(), n,
-                        [](VectorR3& o, double t) { o *= t; });
-        },
-        [&] {
-            loopInPlace(g.vec3A.data(), in.scale.data(), g.vec3Out.data(), n,
-                        [](glm::dvec3& o, double t) { o *= t; });
-        },
-        [&] {
-            loopInPlace(e.vec3A.data(), in.scale.data(), e.vec3Out.data(), n,
-                        [](Eigen::Vector3d& o, double t) { o *= t; });
-        },
-        [&] {
-            loop2(v.vec3A.data(), in.scale.data(), out.vec3.data(), n,
-                  [](const VectorR3& a, double t) { return t * a; });
+            valueForm(v.vec3A, in.scale, out.vec3, [](const auto& a, double t) { return t * a; });
         });
 
     addCompoundRow(
         "3D vector /= scalar", v.vec3Out, g.vec3Out, e.vec3Out, out.vec3,
+        [&] { inPlace(v.vec3A, in.scale, v.vec3Out, [](auto& o, double t) { o /= t; }); },
+        [&] { inPlace(g.vec3A, in.scale, g.vec3Out, [](auto& o, double t) { o /= t; }); },
+        [&] { inPlace(e.vec3A, in.scale, e.vec3Out, [](auto& o, double t) { o /= t; }); },
         [&] {
-            loopInPlace(v.vec3A.data(), in.scale.data(), v.vec3Out.data(), n,
-                        [](VectorR3& o, double t) { o /= t; });
-        },
-        [&] {
-            loopInPlace(g.vec3A.data(), in.scale.data(), g.vec3Out.data(), n,
-                        [](glm::dvec3& o, double t) { o /= t; });
-        },
-        [&] {
-            loopInPlace(e.vec3A.data(), in.scale.data(), e.vec3Out.data(), n,
-                        [](Eigen::Vector3d& o, double t) { o /= t; });
-        },
-        [&] {
-            loop2(v.vec3A.data(), in.scale.data(), out.vec3.data(), n,
-                  [](const VectorR3& a, double t) { return a / t; });
+            valueForm(v.vec3A, in.scale, out.vec3, [](const auto& a, double t) { return a / t; });
         });
 
     addCompoundRow(
         "4D vector +=", v.vec4Out, g.vec4Out, e.vec4Out, out.vec4,
+        [&] { inPlace(v.vec4, in.vec4B, v.vec4Out, [](auto& o, const auto& b) { o += b; }); },
+        [&] { inPlace(g.vec4, in.glmVec4B, g.vec4Out, [](auto& o, const auto& b) { o += b; }); },
+        [&] { inPlace(e.vec4, in.eigenVec4B, e.vec4Out, [](auto& o, const auto& b) { o += b; }); },
         [&] {
-            loopInPlace(v.vec4.data(), in.vec4B.data(), v.vec4Out.data(), n,
-                        [](VectorR4& o, const VectorR4& b) { o += b; });
-        },
-        [&] {
-            loopInPlace(g.vec4.data(), in.glmVec4B.data(), g.vec4Out.data(), n,
-                        [](glm::dvec4& o, const glm::dvec4& b) { o += b; });
-        },
-        [&] {
-            loopInPlace(e.vec4.data(), in.eigenVec4B.data(), e.vec4Out.data(), n,
-                        [](Eigen::Vector4d& o, const Eigen::Vector4d& b) { o += b; });
-        },
-        [&] {
-            loop2(v.vec4.data(), in.vec4B.data(), out.vec4.data(), n,
-                  [](const VectorR4& a, const VectorR4& b) { return a + b; });
+            valueForm(v.vec4, in.vec4B, out.vec4,
+                      [](const auto& a, const auto& b) { return a + b; });
         });
 
     addCompoundRow(
         "4D vector *= scalar", v.vec4Out, g.vec4Out, e.vec4Out, out.vec4,
+        [&] { inPlace(v.vec4, in.scale, v.vec4Out, [](auto& o, double t) { o *= t; }); },
+        [&] { inPlace(g.vec4, in.scale, g.vec4Out, [](auto& o, double t) { o *= t; }); },
+        [&] { inPlace(e.vec4, in.scale, e.vec4Out, [](auto& o, double t) { o *= t; }); },
         [&] {
-            loopInPlace(v.vec4.data(), in.scale.data(), v.vec4Out.data(), n,
-                        [](VectorR4& o, double t) { o *= t; });
-        },
-        [&] {
-            loopInPlace(g.vec4.data(), in.scale.data(), g.vec4Out.data(), n,
-                        [](glm::dvec4& o, double t) { o *= t; });
-        },
-        [&] {
-            loopInPlace(e.vec4.data(), in.scale.data(), e.vec4Out.data(), n,
-                        [](Eigen::Vector4d& o, double t) { o *= t; });
-        },
-        [&] {
-            loop2(v.vec4.data(), in.scale.data(), out.vec4.data(), n,
-                  [](const VectorR4& a, double t) { return t * a; });
+            valueForm(v.vec4, in.scale, out.vec4, [](const auto& a, double t) { return t * a; });
         });
 
     addCompoundRow(
         "3x3 product in place, A *= B", v.mat3Out, g.mat3Out, e.mat3Out, out.mat3,
+        [&] { inPlace(v.mat3A, v.mat3B, v.mat3Out, [](auto& o, const auto& b) { o *= b; }); },
+        [&] { inPlace(g.mat3A, g.mat3B, g.mat3Out, [](auto& o, const auto& b) { o *= b; }); },
+        [&] { inPlace(e.mat3A, e.mat3B, e.mat3Out, [](auto& o, const auto& b) { o *= b; }); },
         [&] {
-            loopInPlace(v.mat3A.data(), v.mat3B.data(), v.mat3Out.data(), n,
-                        [](LinearMapR3& o, const LinearMapR3& b) { o *= b; });
-        },
-        [&] {
-            loopInPlace(g.mat3A.data(), g.mat3B.data(), g.mat3Out.data(), n,
-                        [](glm::dmat3& o, const glm::dmat3& b) { o *= b; });
-        },
-        [&] {
-            loopInPlace(e.mat3A.data(), e.mat3B.data(), e.mat3Out.data(), n,
-                        [](Eigen::Matrix3d& o, const Eigen::Matrix3d& b) { o *= b; });
-        },
-        [&] {
-            loop2(v.mat3A.data(), v.mat3B.data(), out.mat3.data(), n,
-                  [](const LinearMapR3& a, const LinearMapR3& b) { return a * b; });
+            valueForm(v.mat3A, v.mat3B, out.mat3,
+                      [](const auto& a, const auto& b) { return a * b; });
         });
 
     addCompoundRow(
         "4x4 product in place, A *= B", v.mat4Out, g.mat4Out, e.mat4Out, out.mat4,
+        [&] { inPlace(v.mat4A, v.mat4B, v.mat4Out, [](auto& o, const auto& b) { o *= b; }); },
+        [&] { inPlace(g.mat4A, g.mat4B, g.mat4Out, [](auto& o, const auto& b) { o *= b; }); },
+        [&] { inPlace(e.mat4A, e.mat4B, e.mat4Out, [](auto& o, const auto& b) { o *= b; }); },
         [&] {
-            loopInPlace(v.mat4A.data(), v.mat4B.data(), v.mat4Out.data(), n,
-                        [](LinearMapR4& o, const LinearMapR4& b) { o *= b; });
-        },
-        [&] {
-            loopInPlace(g.mat4A.data(), g.mat4B.data(), g.mat4Out.data(), n,
-                        [](glm::dmat4& o, const glm::dmat4& b) { o *= b; });
-        },
-        [&] {
-            loopInPlace(e.mat4A.data(), e.mat4B.data(), e.mat4Out.data(), n,
-                        [](Eigen::Matrix4d& o, const Eigen::Matrix4d& b) { o *= b; });
-        },
-        [&] {
-            loop2(v.mat4A.data(), v.mat4B.data(), out.mat4.data(), n,
-                  [](const LinearMapR4& a, const LinearMapR4& b) { return a * b; });
+            valueForm(v.mat4A, v.mat4B, out.mat4,
+                      [](const auto& a, const auto& b) { return a * b; });
         });
 
+    // Eigen's Affine3d has no *=: its program writes o = o * b.
     addCompoundRow(
         "affine composition in place, A *= B", v.affineOut, g.affineOut, e.affineOut, out.affine,
+        [&] { inPlace(v.affineA, v.affineB, v.affineOut, [](auto& o, const auto& b) { o *= b; }); },
+        [&] { inPlace(g.affineA, g.affineB, g.affineOut, [](auto& o, const auto& b) { o *= b; }); },
         [&] {
-            loopInPlace(v.affineA.data(), v.affineB.data(), v.affineOut.data(), n,
-                        [](AffineMapR3& o, const AffineMapR3& b) { o *= b; });
+            inPlace(e.affineA, e.affineB, e.affineOut, [](auto& o, const auto& b) { o = o * b; });
         },
         [&] {
-            loopInPlace(g.affineA.data(), g.affineB.data(), g.affineOut.data(), n,
-                        [](glm::dmat4& o, const glm::dmat4& b) { o *= b; });
-        },
-        [&] {
-            loopInPlace(e.affineA.data(), e.affineB.data(), e.affineOut.data(), n,
-                        [](Eigen::Affine3d& o, const Eigen::Affine3d& b) { o = o * b; });
-        },
-        [&] {
-            loop2(v.affineA.data(), v.affineB.data(), out.affine.data(), n,
-                  [](const AffineMapR3& a, const AffineMapR3& b) { return a * b; });
+            valueForm(v.affineA, v.affineB, out.affine,
+                      [](const auto& a, const auto& b) { return a * b; });
         });
     // Not a lambda here: the instruction counter numbers this function's
     // lambdas, four a row.
@@ -1814,21 +1742,12 @@ void registerCompoundRows(VarnoloData& v, GlmData& g, EigenData& e)
 
     addCompoundRow(
         "quaternion product in place, q *= r", v.quatOut, g.quatOut, e.quatOut, out.quat,
+        [&] { inPlace(v.quatA, v.quatB, v.quatOut, [](auto& o, const auto& b) { o *= b; }); },
+        [&] { inPlace(g.quatA, g.quatB, g.quatOut, [](auto& o, const auto& b) { o *= b; }); },
+        [&] { inPlace(e.quatA, e.quatB, e.quatOut, [](auto& o, const auto& b) { o *= b; }); },
         [&] {
-            loopInPlace(v.quatA.data(), v.quatB.data(), v.quatOut.data(), n,
-                        [](Quaternion& o, const Quaternion& b) { o *= b; });
-        },
-        [&] {
-            loopInPlace(g.quatA.data(), g.quatB.data(), g.quatOut.data(), n,
-                        [](glm::dquat& o, const glm::dquat& b) { o *= b; });
-        },
-        [&] {
-            loopInPlace(e.quatA.data(), e.quatB.data(), e.quatOut.data(), n,
-                        [](Eigen::Quaterniond& o, const Eigen::Quaterniond& b) { o *= b; });
-        },
-        [&] {
-            loop2(v.quatA.data(), v.quatB.data(), out.quat.data(), n,
-                  [](const Quaternion& a, const Quaternion& b) { return a * b; });
+            valueForm(v.quatA, v.quatB, out.quat,
+                      [](const auto& a, const auto& b) { return a * b; });
         });
 }
 
