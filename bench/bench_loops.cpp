@@ -6,6 +6,7 @@
 //
 //   varnolo_bench_loops            the tables (Markdown), medians of 15 repetitions
 //   varnolo_bench_loops --check    each loop once; the three libraries must agree
+//   varnolo_bench_loops --past-line  every array 16 bytes past a cache line
 
 #include "bench_random.h"
 #include "linear_batch.h"
@@ -40,6 +41,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -60,21 +62,37 @@ const char* const kLibraryNames[kLibraries] = {"Varnolo", "GLM", "Eigen"};
 
 using bench::Random;
 
-// Every array the loops read or write starts on a cache line. Where the heap
-// places an array moves with every allocation made before it, and that moved
-// rows by up to half between builds (loads and stores that straddle cache
-// lines, wide loads that wait for the narrower stores they read); aligned
-// alike, no row hangs on it, and the three libraries are placed the same.
+// Every array the loops read or write starts on a cache line, or (with
+// --past-line) 16 bytes past one, where glibc's malloc places every array too
+// large for its heap. Where the heap places an array moves with every
+// allocation made before it, and that moved rows by up to half between
+// builds (loads and stores that straddle cache lines, wide loads that wait
+// for the narrower stores they read); placed alike, no row hangs on it, and
+// the three libraries are placed the same. Types aligned beyond 16 bytes
+// (Eigen's with AVX) stay on their alignment, as operator new places them.
+std::size_t& arrayOffset()
+{
+    static std::size_t offset = 0;
+    return offset;
+}
+
 template <class T> struct LineAligned {
     using value_type = T;
-    static constexpr std::align_val_t kAlignment{64};
+    static constexpr std::size_t kLine = 64;
     LineAligned() = default;
     template <class U> LineAligned(const LineAligned<U>&) {}
+    static std::size_t offset() { return arrayOffset() % alignof(T) == 0 ? arrayOffset() : 0; }
     T* allocate(std::size_t n)
     {
-        return static_cast<T*>(::operator new(n * sizeof(T), kAlignment));
+        // aligned_alloc takes whole lines; one more for the offset.
+        const std::size_t lines = (n * sizeof(T) + kLine - 1) / kLine + 1;
+        void* start = std::aligned_alloc(kLine, lines * kLine);
+        if (start == nullptr) {
+            throw std::bad_alloc();
+        }
+        return reinterpret_cast<T*>(static_cast<char*>(start) + offset());
     }
-    void deallocate(T* p, std::size_t) { ::operator delete(p, kAlignment); }
+    void deallocate(T* p, std::size_t) { std::free(reinterpret_cast<char*>(p) - offset()); }
     template <class U> bool operator==(const LineAligned<U>&) const { return true; }
     template <class U> bool operator!=(const LineAligned<U>&) const { return false; }
 };
@@ -2347,6 +2365,13 @@ void report()
 
 int main(int argc, char** argv)
 {
+    const std::vector<std::string> options(argv + 1, argv + argc);
+    const auto has = [&options](const char* option) {
+        return std::find(options.begin(), options.end(), option) != options.end();
+    };
+    if (has("--past-line")) {
+        arrayOffset() = 16;
+    }
     VarnoloData v = makeVarnolo(inputs());
     GlmData g = makeGlm(inputs());
     EigenData e = makeEigen(inputs());
@@ -2359,7 +2384,7 @@ int main(int argc, char** argv)
     registerBatchRows(v, g, e);
     registerCompoundRows(v, g, e);
     registerSceneRows(v, g, e);
-    if (argc > 1 && std::string(argv[1]) == "--check") {
+    if (has("--check")) {
         return check();
     }
     report();

@@ -2,8 +2,9 @@
 # Builds the loop benchmark of the library against GLM and Eigen (all three
 # with the same flags), checks that the three compute the same results, runs
 # it and prints its Markdown tables: nanoseconds per item, the ratio of the
-# library to the faster peer, and for the batch forms the machine's floor;
-# then the instructions of each library's loop in that build.
+# library to the faster peer, and for the batch forms the machine's floor,
+# with every array on a cache line and again 16 bytes past one; then the
+# instructions of each library's loop in that build.
 #
 #   scripts/run-benchmarks.sh                          # eight builds: g++ and
 #                                                      # clang++-14, -O2 and
@@ -48,6 +49,11 @@ run_build() {
     echo
     echo "Machine: $CPU, $(nproc --all) cores; $(date -u '+%Y-%m-%d %H:%M UTC')"
     "${PIN[@]}" "$dir/bench/varnolo_bench_loops"
+    echo
+    echo "The same with every array 16 bytes past a cache line (--past-line), as glibc's"
+    echo "malloc places arrays too large for its heap:"
+    echo
+    "${PIN[@]}" "$dir/bench/varnolo_bench_loops" --past-line
     echo
     echo "Instructions of each loop in this build (scripts/loop-instructions.py):"
     echo
