@@ -1,23 +1,28 @@
 // e^x, correctly rounded, from basic double operations only.
 //
-// Tang's table method in three steps, each ending where its error bound
-// decides the rounding. The fast step writes x = (256 m + j) ln2/256 + r with
-// |r| <= ln2/512, so e^x = 2^m 2^(j/256) e^r, and evaluates 2^(j/256) e^r as
-// hi + lo to within 2^-64 (absolute, the value lying in [1, 2)): all but
-// about one input in 1000 end there. Otherwise the accurate step evaluates
-// it again from a reduction by ln2/128 in double-double to about 2^-102, and
-// where even that does not decide, a last step in 256-bit fixed point (error
-// below 2^-240) rounds the exact value.
+// Tang's table method in four steps, each but the last ending where its error
+// bound decides the rounding. x = (256 m + j) ln2/256 + r with |r| <= ln2/512,
+// so e^x = 2^m 2^(j/256) e^r. The quick step evaluates 2^(j/256) e^r in double
+// to within 1.5 2^-60 (absolute, the value lying in [1, 2)) and decides for
+// all but about one input in 85; the fast step evaluates it again as hi + lo
+// to within 2^-64, and only about one input in 2000 goes on. The accurate
+// step evaluates it from a reduction by ln2/128 in double-double to about
+// 2^-102, and where even that does not decide, the last step in 256-bit fixed
+// point (error below 2^-240) rounds the exact value.
 //
-// The fast step's bound: the Taylor polynomial of e^r - 1 - r stops at r^5,
-// leaving r^6/720 < 2^-66.6; rh + rl is r within 2^-76 (ln2/256 as c1 + c2
-// within 2^-97, k c2 and the fast two-sum rounded below 2^-78 for |k| <
-// 2^19); t0 + t1 is 2^(j/256) within 2^-106; the roundings in q, in its
-// product and in the sum lo stay below 2^-70 each, and the terms left out
-// (t1 q, rl rh) below 2^-71. In all below 2^-65.4 of the value, which is
-// below 2 (checked against MPFR on 10^6 inputs in each of five ranges: |x|
-// < 2, [-20, 20], every finite result, subnormal results, near overflow; with
-// either product the largest error seen was 2^-65.62).
+// The bounds, for |k| < 2^19 (|x| < 746): ln2/256 is c1 + c2 within 2^-97, k
+// c1 is exact and k c2 rounded below 2^-78, so a - b is r within 2^-77; the
+// Taylor polynomial of e^r - 1 - r stops at r^5, leaving r^6/720 < 2^-66.6 of
+// the value; t0 + t1 is 2^(j/256) within 2^-106. The quick step takes r as
+// the rounded rh = a - b (2^-63 of it lost), rounds t0 rh and the sum s (2^-62
+// each) and leaves out t1 rh (2^-62.5): with the value below 2 that is below
+// 2^-60.09 in all. The fast step keeps rh + rl exact but for 2^-77 and t0 rh
+// exact, and its roundings in q, in t0 (q + rl) and in the sum lo, and the
+// terms it leaves out (t1 q, rl rh), stay below 2^-70 each: below 2^-65.5 in
+// all. Measured against MPFR on 10^6 inputs in each of the ranges |x| < 2,
+// [-20, 20], |x| < 708 and every finite result (the fast step also on
+// subnormal results and near overflow), with either product: the quick
+// step's largest error was 2^-60.20, the fast step's 2^-65.62.
 
 #include "portable_dd.h"
 #include "portable_exp_table.h"
@@ -39,8 +44,9 @@ using dd::DD;
 constexpr double kOverflow = 0x1.62e42fefa39fp+9;    // 709.78271289338409
 constexpr double kUnderflow = -0x1.74910d52d3052p+9; // -745.13321910194122
 
-// The fast step's error bound, absolute for a value in [1, 2): its result is
-// kept when both ends of the interval round to the same double.
+// The quick and fast steps' error bounds, absolute for a value in [1, 2):
+// their result is kept when both ends of the interval round to the same double.
+constexpr double kQuickBound = 0x1.8p-60;
 constexpr double kFastBound = 0x1p-64;
 // The rounding test of the accurate step: yh + yl*kRoundAccurate equals yh only
 // if its error bound 2^-100 |yh| cannot take the exact value across a midpoint
@@ -75,12 +81,14 @@ struct Reduced {
     return {m, j, r};
 }
 
-// The fast step: 2^(j/256) e^r = hi + lo within kFastBound, hi + lo not
-// normalised (lo up to 2^-18), and k = 256 m + j.
-struct Fast {
-    double hi;
-    double lo;
-    std::int32_t k;
+// x reduced by ln2/256 for |x| < 746: k = 256 m + j the nearest integer to x
+// 256/ln2 (through the 1.5 * 2^52 shift: the shifted sum holds k in its low
+// bits), a = x - k c1 exactly and b = k c2 rounded, so that r = a - b within
+// 2^-77.
+struct Reduced256 {
+    double a;
+    double b;
+    std::uint64_t kbits; // k in the low 32 bits
 };
 
 // x - k c1 for |k| < 2^19, exactly: k c1 is exact (19 bits times 34), so is
@@ -94,30 +102,72 @@ struct Fast {
 #endif
 }
 
-// For |x| < 746. r = rh + rl from the fast two-sum of x - k c1 and k c2; e^r =
-// 1 + rh + q + rl with q the Taylor polynomial of e^rh - 1 - rh to rh^5; then
-// T e^r with T = t0 + t1: t0 rh = p + e exactly, t0 + p = hi plus its error,
-// and the rest summed smallest first, t0 (q + rl) last.
-[[gnu::always_inline]] inline Fast fastStep(double x)
+[[gnu::always_inline]] inline Reduced256 reduceBy256(double x)
 {
-    // k = nearest integer to x * 256/ln2, through the 1.5 * 2^52 shift: the
-    // shifted sum holds k in its low bits.
     double shifted = x * tables::kExp256ByLn2 + 0x1.8p52;
     double kd = shifted - 0x1.8p52;
-    std::uint64_t kbits = dd::bitsOf(shifted);
-    double a = minusMultiple(x, kd);
-    double b = kd * tables::kExpLn2By256[1];
-    double rh = a - b;
-    double rl = (a - rh) - b;
-    const double* t = tables::kExp2Fast[kbits & 255U];
+    return {minusMultiple(x, kd), kd * tables::kExpLn2By256[1], dd::bitsOf(shifted)};
+}
+
+// e^rh - 1 - rh by its Taylor polynomial to rh^5 (|rh| <= ln2/512 (1 +
+// 2^-40)): truncation below 2^-66.6 of e^rh.
+[[gnu::always_inline]] inline double expm1Tail(double rh)
+{
     double r2 = rh * rh;
     double r4 = r2 * r2;
-    double q = r2 * (0.5 + rh * 0x1.5555555555555p-3) +
-               r4 * (0x1.5555555555555p-5 + rh * 0x1.1111111111111p-7);
+    return r2 * (0.5 + rh * 0x1.5555555555555p-3) +
+           r4 * (0x1.5555555555555p-5 + rh * 0x1.1111111111111p-7);
+}
+
+// The quick step for |x| < 708: 2^(j/256) e^r = t0 + s within kQuickBound,
+// with r taken as the one double rh = a - b, q = expm1Tail(rh), and s = t0 rh
+// + (t0 q + t1), each product and sum rounded; k = 256 m + j.
+struct Quick {
+    double t0;
+    double s;
+    std::int32_t k;
+};
+
+[[gnu::always_inline]] inline Quick quickStep(double x)
+{
+    Reduced256 v = reduceBy256(x);
+    double rh = v.a - v.b;
+    const double* t = tables::kExp2Fast[v.kbits & 255U];
+    double s = t[0] * rh + (t[0] * expm1Tail(rh) + t[1]);
+    return {t[0], s, static_cast<std::int32_t>(v.kbits & 0xffffffffU)};
+}
+
+// The quick step's result rounded, when both ends of its error interval round
+// alike.
+[[gnu::always_inline]] inline bool quickDecides(const Quick& q, double& rounded)
+{
+    rounded = q.t0 + (q.s - kQuickBound);
+    return rounded == q.t0 + (q.s + kQuickBound);
+}
+
+// The fast step: 2^(j/256) e^r = hi + lo within kFastBound, hi + lo not
+// normalised (lo up to 2^-18), and k = 256 m + j.
+struct Fast {
+    double hi;
+    double lo;
+    std::int32_t k;
+};
+
+// For |x| < 746. r = rh + rl, the fast two-sum of a and -b; e^r = 1 + rh + q +
+// rl with q = expm1Tail(rh); then T e^r with T = t0 + t1: t0 rh = p + e
+// exactly, t0 + p = hi plus its error, and the rest summed smallest first, t0
+// (q + rl) last.
+[[gnu::always_inline]] inline Fast fastStep(double x)
+{
+    Reduced256 v = reduceBy256(x);
+    double rh = v.a - v.b;
+    double rl = (v.a - rh) - v.b;
+    const double* t = tables::kExp2Fast[v.kbits & 255U];
+    double q = expm1Tail(rh);
     DD p = dd::twoProd(t[0], rh);
     double hi = t[0] + p.hi;
     double lo = ((p.lo + (p.hi - (hi - t[0]))) + (t[1] + t[1] * rh)) + t[0] * (q + rl);
-    return {hi, lo, static_cast<std::int32_t>(kbits & 0xffffffffU)};
+    return {hi, lo, static_cast<std::int32_t>(v.kbits & 0xffffffffU)};
 }
 
 // The fast step's result rounded, when both ends of its error interval round
@@ -131,7 +181,8 @@ struct Fast {
 // y 2^m for a normal result y 2^m and normal y, by adding m to y's exponent.
 [[gnu::always_inline]] inline double timesPow2(double y, std::int32_t m)
 {
-    return dd::fromBits(dd::bitsOf(y) + (static_cast<std::uint64_t>(static_cast<std::int64_t>(m)) << 52));
+    return dd::fromBits(dd::bitsOf(y) +
+                        (static_cast<std::uint64_t>(static_cast<std::int64_t>(m)) << 52));
 }
 
 // 2^(j/128) e^r in double-double to about 2^-102, normalised.
@@ -349,18 +400,30 @@ double scale(double y, int m)
     return scale(reduce::toDouble(exactScaledExp(x, v.m)), v.m);
 }
 
+// The steps after the quick one for |x| < 708, where it did not decide.
+[[gnu::noinline]] double afterQuick(double x)
+{
+    Fast f = fastStep(x);
+    double rounded;
+    if (fastDecides(f, rounded)) {
+        return timesPow2(rounded, f.k >> 8);
+    }
+    return afterFast(x);
+}
+
 } // namespace
 
 double exp(double x)
 {
-    // |x| < 708 (NaN excluded): a normal result, or 1 near 0.
+    // |x| < 708 (NaN excluded): a normal result, or 1 near 0. 2^m = 2^(k >> 8)
+    // (an arithmetic shift: the floor).
     if ((dd::bitsOf(x) & 0x7fffffffffffffffULL) < 0x4086200000000000ULL) {
-        Fast f = fastStep(x);
+        Quick q = quickStep(x);
         double rounded;
-        if (fastDecides(f, rounded)) {
-            return timesPow2(rounded, f.k >> 8);
+        if (quickDecides(q, rounded)) {
+            return timesPow2(rounded, q.k >> 8);
         }
-        return afterFast(x);
+        return afterQuick(x);
     }
     return outside(x);
 }

@@ -4,15 +4,16 @@
 // entries (indexed by m rounded to 8 fraction bits), log x = E ln2 - log(c') +
 // log1p(r) where r = m c - 1 is a double computed exactly, |r| < 2^-8.42, and
 // E, c' are e, c or, from m about sqrt 2 on, e + 1 and 2c, so that nothing
-// cancels near x = 1. Three steps, each ending where its error bound decides
-// the rounding: the fast step sums this as hi + lo with log1p(r) - r from a
-// polynomial in double, within r^2 2^-50 + |hi| 2^-75 (all but about one
-// input in 10^4 end there, more within 2^-8 of 1); the accurate step
-// evaluates log1p(r) again to about 2^-103 and sums in double-double; the
-// last one sums the three terms in 256-bit fixed point (error below 2^-246).
+// cancels near x = 1. Three steps, each but the last ending where its error
+// bound decides the rounding: the fast step sums this as hi + lo with
+// log1p(r) - r from a polynomial in double, within r^2 2^-50 + |hi| 2^-75 (about
+// one input in 10^4 of [0.25, 4] goes on, one in 10^6 over all the doubles);
+// the accurate step evaluates log1p(r) again to about 2^-103 and sums in
+// double-double; the last one sums the three terms in 256-bit fixed point
+// (error below 2^-246) and rounds that.
 //
 // The fast step's bound: E ln2_0 - log(c')_0 + r is exact as hi plus the fast
-// two-sum's error (E ln2_0 and -log(c')_0 are on the 2^-42 grid, and
+// two-sum's error t (E ln2_0 and -log(c')_0 are on the 2^-42 grid, and
 // exponents allow the fast two-sum); E ln2_1 - log(c')_1 leaves errors below
 // 2^-85, and |hi| >= 2^-10 wherever they are not zero. The polynomial of
 // (log1p(r) - r) / r^2 stops at r^5: r^6/8 < 2^-53.5 left out; its roundings
@@ -42,8 +43,12 @@ using dd::DD;
 // accurate step cannot take the exact value across a midpoint.
 constexpr double kRoundAccurate = 1.0 + 0x1p-45;
 
+// What makes j >= kLogSwitch carry into the exponent field.
+constexpr std::uint64_t kSwitchCarry =
+    (1ULL << 52) - ((static_cast<std::uint64_t>(tables::kLogSwitch) << 44) - (1ULL << 43));
+
 struct Reduced {
-    int e;                         // E
+    double e;                      // E, an integer
     const tables::LogEntry* entry; // c and -log(c')
     double r;                      // m c - 1, exactly
 };
@@ -67,38 +72,55 @@ struct Reduced {
 // x positive, finite and normal.
 [[gnu::always_inline]] inline Reduced split(std::uint64_t bits)
 {
-    int e = static_cast<int>(bits >> 52) - 1023;
     std::uint64_t fraction = bits & 0xfffffffffffffULL;
     int j = static_cast<int>((fraction + (1ULL << 43)) >> 44);
     const tables::LogEntry* entry = &tables::kLog[j];
-    if (j >= tables::kLogSwitch) {
-        ++e;
-    }
+    // The biased exponent, plus one where j >= kLogSwitch: fraction + 2^52 -
+    // (kLogSwitch 2^44 - 2^43) carries into the exponent field exactly there.
+    // E is then read as a double from 2^52 + that field.
+    std::uint64_t field = (bits + kSwitchCarry) >> 52;
+    double ed = dd::fromBits(0x4330000000000000ULL | field) - (0x1p52 + 1023);
     std::uint64_t mbits = fraction | 0x3ff0000000000000ULL;
-    return {e, entry, reducedArgument(mbits, entry->c)};
+    return {ed, entry, reducedArgument(mbits, entry->c)};
 }
 
-// log x by the fast step, rounded, when both ends of its error interval round
-// alike; false otherwise. hi + t = E ln2_0 - log(c')_0 + r exactly, lo adds
-// E ln2_1 - log(c')_1 and r^2 times the polynomial, the bound is r^2 2^-50 +
-// |hi| 2^-75.
-[[gnu::always_inline]] inline bool fastStep(const Reduced& v, double& rounded)
+// The fast step: log x = hi + lo within bound, hi + lo not normalised.
+struct Fast {
+    double hi;
+    double lo;
+    double bound;
+};
+
+// hi + t = E ln2_0 - log(c')_0 + r exactly (ln2_0 E exact and added to
+// -log(c')_0 exactly, so one fused multiply-add gives the same double); lo
+// adds E ln2_1 - log(c')_1 and r^2 times the polynomial.
+[[gnu::always_inline]] inline Fast fastStep(const Reduced& v)
 {
     double ed = v.e;
     const double* l = v.entry->minusLog;
     double r = v.r;
+#if defined(VARNOLO_FUSED_PRODUCT)
+    double w = std::fma(ed, tables::kLogLn2[0], l[0]);
+#else
     double w = ed * tables::kLogLn2[0] + l[0];
+#endif
     double hi = w + r;
     double t = (w - hi) + r;
     double r2 = r * r;
     double r4 = r2 * r2;
     // (log1p(r) - r) / r^2 = -1/2 + r/3 - r^2/4 + r^3/5 - r^4/6 + r^5/7 - ...
-    double poly = (-0.5 + r * 0x1.5555555555555p-2) + r2 * (-0.25 + r * 0x1.999999999999ap-3) +
-                  r4 * (-0x1.5555555555555p-3 + r * 0x1.2492492492492p-3);
-    double lo = (t + (ed * tables::kLogLn2[1] + l[1])) + r2 * poly;
-    double bound = r2 * 0x1p-50 + dd::absBits(hi) * 0x1p-75;
-    rounded = hi + (lo - bound);
-    return rounded == hi + (lo + bound);
+    double lo = ((t + (ed * tables::kLogLn2[1] + l[1])) + r2 * (-0.5 + r * 0x1.5555555555555p-2)) +
+                r4 * ((-0.25 + r * 0x1.999999999999ap-3) +
+                      r2 * (-0x1.5555555555555p-3 + r * 0x1.2492492492492p-3));
+    return {hi, lo, r2 * 0x1p-50 + std::fabs(hi) * 0x1p-75};
+}
+
+// The fast step's result rounded, when both ends of its error interval round
+// alike.
+[[gnu::always_inline]] inline bool fastDecides(const Fast& f, double& rounded)
+{
+    rounded = f.hi + (f.lo - f.bound);
+    return rounded == f.hi + (f.lo + f.bound);
 }
 
 // log x in double-double to about 2^-103, normalised.
@@ -264,7 +286,7 @@ void accumulate(reduce::Fixed& a, const reduce::Fixed& b, bool subtract)
     Reduced v = split(bits);
     v.e -= 52;
     double rounded;
-    if (fastStep(v, rounded)) {
+    if (fastDecides(fastStep(v), rounded)) {
         return rounded;
     }
     return afterFast(bits, 52);
@@ -279,7 +301,7 @@ double log(double x)
         return outside(x);
     }
     double rounded;
-    if (fastStep(split(bits), rounded)) {
+    if (fastDecides(fastStep(split(bits)), rounded)) {
         return rounded;
     }
     return afterFast(bits, 0);
