@@ -1,10 +1,10 @@
 #include "quaternion.h"
+#include "same_bits.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -24,16 +24,11 @@ std::string show(const Quaternion& q)
     return os.str();
 }
 
-// Bit for bit, so that -0 and +0 differ; NaNs match any NaN.
-bool sameBits(double a, double b)
-{
-    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 void expectBits(const Quaternion& q, const Quaternion& expected)
 {
-    EXPECT_TRUE(sameBits(q.w, expected.w) && sameBits(q.x, expected.x) &&
-                sameBits(q.y, expected.y) && sameBits(q.z, expected.z))
+    // Bit for bit, so that -0 and +0 differ; a NaN matches any NaN.
+    EXPECT_TRUE(sameBitsAnyNaN(q.w, expected.w) && sameBitsAnyNaN(q.x, expected.x) &&
+                sameBitsAnyNaN(q.y, expected.y) && sameBitsAnyNaN(q.z, expected.z))
         << show(q) << ", expected " << show(expected);
 }
 
