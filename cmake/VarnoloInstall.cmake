@@ -37,6 +37,9 @@ install(TARGETS varnolo_linear varnolo_linear_portable EXPORT VarnoloTargets
 file(GLOB VARNOLO_PUBLIC_HEADERS CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/lib/include/varnolo/*.h"
      "${PROJECT_SOURCE_DIR}/portable_math/include/varnolo/*.h")
 install(FILES ${VARNOLO_PUBLIC_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/varnolo)
+# The forms the public headers' inline operations take per compiler and target.
+file(GLOB VARNOLO_DETAIL_HEADERS CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/lib/include/varnolo/detail/*.h")
+install(FILES ${VARNOLO_DETAIL_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/varnolo/detail)
 
 install(EXPORT VarnoloTargets NAMESPACE Varnolo:: DESTINATION ${VARNOLO_INSTALL_CMAKEDIR})
 configure_package_config_file(

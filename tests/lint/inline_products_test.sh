@@ -9,6 +9,8 @@
 # __clang__ undefined and __GNUC__ 12, after the standard headers).
 #
 #   inline_products_test.sh CLANG_QUERY HEADER_DIR
+#
+# The headers' detail/ folder, which they include, is part of what is read.
 set -euo pipefail
 
 readonly QUERY=$1
@@ -44,7 +46,8 @@ write_query() {
 write_sources() {
     local dir=$1 header
     : >"$WORK/clang.cpp"
-    { grep -h '^#include <[a-z_]*>' "$dir"/*.h || true; } | sort -u >"$WORK/gcc.cpp"
+    # The detail headers, which the public ones include, name theirs too.
+    { grep -hs '^#include <[a-z_]*>' "$dir"/*.h "$dir"/detail/*.h || true; } | sort -u >"$WORK/gcc.cpp"
     printf '%s\n' '#if defined(__x86_64__)' '#include <immintrin.h>' '#endif' '#undef __clang__' \
         '#undef __GNUC__' '#define __GNUC__ 12' >>"$WORK/gcc.cpp"
     for header in "$dir"/*.h; do

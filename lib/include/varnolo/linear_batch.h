@@ -18,25 +18,25 @@
 
 namespace varnolo {
 
-// out[k] = A * in[k] for k < count: component i is
-// ((m_i1·x + m_i2·y) + m_i3·z) + m_i4·w, the bits of LinearMapR4 * VectorR4.
+/// out[k] = A * in[k] for k < count: component i is
+/// ((m_i1·x + m_i2·y) + m_i3·z) + m_i4·w, the bits of LinearMapR4 * VectorR4.
 void TransformArray(const LinearMapR4& A, const VectorR4* in, VectorR4* out, std::size_t count);
 
-// out[k] = A * in[k] for any 3x3 map: component i is (m_i1·x + m_i2·y) +
-// m_i3·z, the bits of Matrix3x3 * VectorR3.
+/// out[k] = A * in[k] for any 3x3 map: component i is (m_i1·x + m_i2·y) +
+/// m_i3·z, the bits of Matrix3x3 * VectorR3.
 void TransformArray(const Matrix3x3& A, const VectorR3* in, VectorR3* out, std::size_t count);
 
-// out[k] = A * in[k], the points moved by the affine map: component i is
-// ((m_i1·x + m_i2·y) + m_i3·z) + m_i4, the bits of AffineMapR3 * VectorR3.
+/// out[k] = A * in[k], the points moved by the affine map: component i is
+/// ((m_i1·x + m_i2·y) + m_i3·z) + m_i4, the bits of AffineMapR3 * VectorR3.
 void TransformPoints(const AffineMapR3& A, const VectorR3* in, VectorR3* out, std::size_t count);
 
-// out[k] = A.TransformDirection(in[k]), the linear part alone: component i
-// is (m_i1·x + m_i2·y) + m_i3·z.
+/// out[k] = A.TransformDirection(in[k]), the linear part alone: component i
+/// is (m_i1·x + m_i2·y) + m_i3·z.
 void TransformDirections(const AffineMapR3& A, const VectorR3* in, VectorR3* out,
                          std::size_t count);
 
-// out[k] = in[k] normalised as VectorR3::Normalize does it: each component
-// times r = 1/sqrt((x·x + y·y) + z·z). A zero vector becomes NaNs.
+/// out[k] = in[k] normalised as VectorR3::Normalize does it: each component
+/// times r = 1/sqrt((x·x + y·y) + z·z). A zero vector becomes NaNs.
 void NormalizeArray(const VectorR3* in, VectorR3* out, std::size_t count);
 
 } // namespace varnolo

@@ -17,10 +17,10 @@
 
 namespace varnolo {
 
-// The direction i mirrored in the plane of unit normal n: with d = n ^ i and
-// t = d + d, component k is i_k - t·n_k. The meaning of GLM's reflect
-// (i - 2(n·i)n); n is not normalised here, so a normal of another length
-// scales the reflected part by its squared length.
+/// The direction i mirrored in the plane of unit normal n: with d = n ^ i and
+/// t = d + d, component k is i_k - t·n_k. The meaning of GLM's reflect
+/// (i - 2(n·i)n); n is not normalised here, so a normal of another length
+/// scales the reflected part by its squared length.
 inline VectorR3 Reflect(const VectorR3& i, const VectorR3& n)
 {
     LINEAR_EXACT_SUMS
@@ -30,12 +30,12 @@ inline VectorR3 Reflect(const VectorR3& i, const VectorR3& n)
     return VectorR3(i.x - product(t, n.x), i.y - product(t, n.y), i.z - product(t, n.z));
 }
 
-// The unit direction i refracted through the surface of unit normal n (n
-// facing i, so n ^ i <= 0) with eta the ratio of the refractive indices
-// (from over to). GLM's refract: d = n ^ i, k = 1 - (eta·eta)·(1 - d·d); if
-// k >= 0, s = eta·d + sqrt(k) and component j is eta·i_j - s·n_j; otherwise
-// (total internal reflection) the zero vector (0, 0, 0), as GLM gives. A NaN
-// k (a NaN input) also gives the zero vector.
+/// The unit direction i refracted through the surface of unit normal n (n
+/// facing i, so n ^ i <= 0) with eta the ratio of the refractive indices
+/// (from over to). GLM's refract: d = n ^ i, k = 1 - (eta·eta)·(1 - d·d); if
+/// k >= 0, s = eta·d + sqrt(k) and component j is eta·i_j - s·n_j; otherwise
+/// (total internal reflection) the zero vector (0, 0, 0), as GLM gives. A NaN
+/// k (a NaN input) also gives the zero vector.
 inline VectorR3 Refract(const VectorR3& i, const VectorR3& n, double eta)
 {
     LINEAR_EXACT_SUMS
@@ -50,17 +50,17 @@ inline VectorR3 Refract(const VectorR3& i, const VectorR3& n, double eta)
                     product(eta, i.z) - product(s, n.z));
 }
 
-// Whether the ray origin + t·direction, t > 0, meets the plane through
-// planePoint with normal planeNormal (of any non-zero length); if it does,
-// distance becomes that t, otherwise distance is left as it was. With
-// d = direction ^ planeNormal, t = ((planePoint - origin) ^ planeNormal) / d,
-// one division; the ray hits when 0 < t < infinity. So, as GLM's
-// intersectRayPlane: a ray pointing away from the plane (t < 0) and one
-// starting on it (t = ±0) miss; a ray parallel to the plane (d = 0) misses,
-// its t being infinite or, lying in the plane, NaN. Unlike GLM there is no
-// threshold on |d| (GLM treats |d| <= 2.2e-16 as parallel, whatever the
-// lengths): a ray barely off parallel hits wherever its t is finite. NaN
-// anywhere misses.
+/// Whether the ray origin + t·direction, t > 0, meets the plane through
+/// planePoint with normal planeNormal (of any non-zero length); if it does,
+/// distance becomes that t, otherwise distance is left as it was. With
+/// d = direction ^ planeNormal, t = ((planePoint - origin) ^ planeNormal) / d,
+/// one division; the ray hits when 0 < t < infinity. So, as GLM's
+/// intersectRayPlane: a ray pointing away from the plane (t < 0) and one
+/// starting on it (t = ±0) miss; a ray parallel to the plane (d = 0) misses,
+/// its t being infinite or, lying in the plane, NaN. Unlike GLM there is no
+/// threshold on |d| (GLM treats |d| <= 2.2e-16 as parallel, whatever the
+/// lengths): a ray barely off parallel hits wherever its t is finite. NaN
+/// anywhere misses.
 inline bool IntersectRayPlane(const VectorR3& origin, const VectorR3& direction,
                               const VectorR3& planePoint, const VectorR3& planeNormal,
                               double& distance)
@@ -74,49 +74,46 @@ inline bool IntersectRayPlane(const VectorR3& origin, const VectorR3& direction,
     return false;
 }
 
-// The view volume of a view-projection map M (projection times view, as a
-// program uploads it): the points p whose clip coordinates c = M·(p, 1) have
-// -c.w <= c.x <= c.w, -c.w <= c.y <= c.w, and c.z within the depth range
-// (-c.w..c.w for MinusOneToOne, 0..c.w for ZeroToOne and OneToZero).
-//
-// planes holds six planes (a, b, c, d), in the order left, right, bottom,
-// top, near, far, each facing inwards: a point p is on the inner side of one
-// when ((a·p.x + b·p.y) + c·p.z) + d >= 0. With r1 to r4 the rows of M, the
-// planes before normalising are r4 + r1, r4 - r1, r4 + r2, r4 - r2, then
-// near and far: r4 + r3 and r4 - r3 (MinusOneToOne), r3 and r4 - r3
-// (ZeroToOne), r4 - r3 and r3 (OneToZero). Each is then divided by the
-// length of its normal (a, b, c), ((a·a + b·b) + c·c) under a square root,
-// as one reciprocal times the four entries, so that a plane's value at p is
-// the signed distance of p from it. A plane whose normal is zero (the far
-// plane of an infinite perspective, (0, 0, 0, d)) is kept as it is: it holds
-// every point when d >= 0, none when d < 0.
-//
-// The tests read the planes in their order and say whether the point, sphere
-// or box may be inside (always inline: clang would otherwise call them from a
-// culling loop, at four times the time): a point exactly on a plane (value 0, -0 included)
-// counts as inside, and a NaN value, from a NaN point, radius or plane,
-// counts as outside.
+/// The view volume of a view-projection map M (projection times view, as a
+/// program uploads it): the points p whose clip coordinates c = M·(p, 1) have
+/// -c.w <= c.x <= c.w, -c.w <= c.y <= c.w, and c.z within the depth range
+/// (-c.w..c.w for MinusOneToOne, 0..c.w for ZeroToOne and OneToZero).
+///
+/// planes holds six planes (a, b, c, d), in the order left, right, bottom,
+/// top, near, far, each facing inwards: a point p is on the inner side of one
+/// when ((a·p.x + b·p.y) + c·p.z) + d >= 0. With r1 to r4 the rows of M, the
+/// planes before normalising are r4 + r1, r4 - r1, r4 + r2, r4 - r2, then
+/// near and far: r4 + r3 and r4 - r3 (MinusOneToOne), r3 and r4 - r3
+/// (ZeroToOne), r4 - r3 and r3 (OneToZero). Each is then divided by the
+/// length of its normal (a, b, c), ((a·a + b·b) + c·c) under a square root,
+/// as one reciprocal times the four entries, so that a plane's value at p is
+/// the signed distance of p from it. A plane whose normal is zero (the far
+/// plane of an infinite perspective, (0, 0, 0, d)) is kept as it is: it holds
+/// every point when d >= 0, none when d < 0.
+///
+/// The tests read the planes in their order and say whether the point, sphere
+/// or box may be inside (always inline: clang would otherwise call them from a
+/// culling loop, at four times the time): a point exactly on a plane (value 0, -0 included)
+/// counts as inside, and a NaN value, from a NaN point, radius or plane,
+/// counts as outside.
 class Frustum {
 public:
     enum { Left, Right, Bottom, Top, Near, Far };
     VectorR4 planes[6];
 
-    // Six zero planes, each holding every point.
+    /// Six zero planes, each holding every point.
     Frustum() = default;
     explicit Frustum(const LinearMapR4& viewProjection, ClipDepth depth = ClipDepth::MinusOneToOne)
     {
         Set(viewProjection, depth);
     }
 
-    // Becomes the frustum of viewProjection; returns it.
+    /// Becomes the frustum of viewProjection; returns it.
     Frustum& Set(const LinearMapR4& viewProjection, ClipDepth depth = ClipDepth::MinusOneToOne);
 
-    // The value of plane k at p: ((a·p.x + b·p.y) + c·p.z) + d.
-#if defined(__GNUC__)
-    __attribute__((always_inline))
-#endif
-    double
-    Distance(int k, const VectorR3& p) const
+    /// The value of plane k at p: ((a·p.x + b·p.y) + c·p.z) + d.
+    LINEAR_EXACT_ALWAYS_INLINE
+    double Distance(int k, const VectorR3& p) const
     {
         LINEAR_EXACT_SUMS
         using linear_exact::product;
@@ -124,12 +121,9 @@ public:
         return ((product(q.x, p.x) + product(q.y, p.y)) + product(q.z, p.z)) + q.w;
     }
 
-    // Whether every plane's value at p is >= 0.
-#if defined(__GNUC__)
-    __attribute__((always_inline))
-#endif
-    bool
-    Contains(const VectorR3& p) const
+    /// Whether every plane's value at p is >= 0.
+    LINEAR_EXACT_ALWAYS_INLINE
+    bool Contains(const VectorR3& p) const
     {
         bool inside = true;
         for (int k = 0; k < 6; ++k) {
@@ -138,15 +132,12 @@ public:
         return inside;
     }
 
-    // Whether every plane's value at center is >= -radius: true for a sphere
-    // inside or crossing the frustum, and for some near its edges and corners
-    // that miss it (the usual conservative test). A negative radius shrinks
-    // the test.
-#if defined(__GNUC__)
-    __attribute__((always_inline))
-#endif
-    bool
-    IntersectsSphere(const VectorR3& center, double radius) const
+    /// Whether every plane's value at center is >= -radius: true for a sphere
+    /// inside or crossing the frustum, and for some near its edges and corners
+    /// that miss it (the usual conservative test). A negative radius shrinks
+    /// the test.
+    LINEAR_EXACT_ALWAYS_INLINE
+    bool IntersectsSphere(const VectorR3& center, double radius) const
     {
         const double limit = -radius;
         bool inside = true;
@@ -156,16 +147,13 @@ public:
         return inside;
     }
 
-    // Whether, for every plane, the corner of the box [min, max] farthest
-    // along the plane's normal (max.x where a >= 0, else min.x, and so on)
-    // has a value >= 0: true for a box inside or crossing the frustum, and for
-    // some near its edges that miss it. A box with min > max in some
-    // component is tested through those corners all the same.
-#if defined(__GNUC__)
-    __attribute__((always_inline))
-#endif
-    bool
-    IntersectsBox(const VectorR3& min, const VectorR3& max) const
+    /// Whether, for every plane, the corner of the box [min, max] farthest
+    /// along the plane's normal (max.x where a >= 0, else min.x, and so on)
+    /// has a value >= 0: true for a box inside or crossing the frustum, and for
+    /// some near its edges that miss it. A box with min > max in some
+    /// component is tested through those corners all the same.
+    LINEAR_EXACT_ALWAYS_INLINE
+    bool IntersectsBox(const VectorR3& min, const VectorR3& max) const
     {
         bool inside = true;
         for (int k = 0; k < 6; ++k) {

@@ -18,21 +18,18 @@
 
 namespace varnolo {
 
-// The window coordinates of the point obj: c = proj * (model * (obj, 1))
-// (the library's map times vector, twice), then n = (c.x/c.w, c.y/c.w,
-// c.z/c.w), three divisions; window x = (n.x·0.5 + 0.5)·width + x and
-// likewise y with height and y; window z = n.z·0.5 + 0.5 for MinusOneToOne,
-// n.z itself for ZeroToOne and OneToZero. glm::project's arithmetic, and
-// glm::projectZO's for the two 0..1 ranges. c.w = 0 gives infinite or NaN
-// coordinates; a zero width or height puts every point at the viewport's
-// corner in that coordinate. Always inline: clang would otherwise call it
-// from a loop, at four times the time.
-#if defined(__GNUC__)
-__attribute__((always_inline))
-#endif
-inline VectorR3
-Project(const VectorR3& obj, const LinearMapR4& model, const LinearMapR4& proj,
-        const VectorR4& viewport, ClipDepth depth = ClipDepth::MinusOneToOne)
+/// The window coordinates of the point obj: c = proj * (model * (obj, 1))
+/// (the library's map times vector, twice), then n = (c.x/c.w, c.y/c.w,
+/// c.z/c.w), three divisions; window x = (n.x·0.5 + 0.5)·width + x and
+/// likewise y with height and y; window z = n.z·0.5 + 0.5 for MinusOneToOne,
+/// n.z itself for ZeroToOne and OneToZero. glm::project's arithmetic, and
+/// glm::projectZO's for the two 0..1 ranges. c.w = 0 gives infinite or NaN
+/// coordinates; a zero width or height puts every point at the viewport's
+/// corner in that coordinate. Always inline: clang would otherwise call it
+/// from a loop, at four times the time.
+LINEAR_EXACT_ALWAYS_INLINE
+inline VectorR3 Project(const VectorR3& obj, const LinearMapR4& model, const LinearMapR4& proj,
+                        const VectorR4& viewport, ClipDepth depth = ClipDepth::MinusOneToOne)
 {
     LINEAR_EXACT_SUMS
     using linear_exact::product;
@@ -46,22 +43,22 @@ Project(const VectorR3& obj, const LinearMapR4& model, const LinearMapR4& proj,
     return VectorR3(wx, wy, wz);
 }
 
-// The object point whose window coordinates are win, Project's inverse:
-// M = proj * model (the library's product), I = M.Inverse(); normalised
-// device coordinates n.x = ((win.x - x)/width)·2 - 1, n.y likewise with y
-// and height, n.z = win.z·2 - 1 for MinusOneToOne and win.z itself for the
-// two 0..1 ranges, n.w = 1; o = I * n, glm::unProject's arithmetic
-// (glm::unProjectZO's for the 0..1 ranges) but for the inverse, the
-// library's. Then one step of refinement: the residual r = n - proj·(model·o)
-// in double-double (exact products by Veltkamp's split and Dekker's product,
-// summed in double-double, each component rounded once), o = o + I * r. Near
-// the far plane o.w is a small difference of large terms, and the
-// refinement keeps its digits (GLM loses about log10(zFar/zNear) of them
-// there). The correction is left out when it is not finite (entries beyond
-// about 2^995 overflow the split). The result is (o.x/o.w, o.y/o.w,
-// o.z/o.w), three divisions. A zero width or height gives infinities or
-// NaNs; so does o.w = 0 (a window point that maps to infinity, such as
-// window z = 1 through an infinite perspective).
+/// The object point whose window coordinates are win, Project's inverse:
+/// M = proj * model (the library's product), I = M.Inverse(); normalised
+/// device coordinates n.x = ((win.x - x)/width)·2 - 1, n.y likewise with y
+/// and height, n.z = win.z·2 - 1 for MinusOneToOne and win.z itself for the
+/// two 0..1 ranges, n.w = 1; o = I * n, glm::unProject's arithmetic
+/// (glm::unProjectZO's for the 0..1 ranges) but for the inverse, the
+/// library's. Then one step of refinement: the residual r = n - proj·(model·o)
+/// in double-double (exact products by Veltkamp's split and Dekker's product,
+/// summed in double-double, each component rounded once), o = o + I * r. Near
+/// the far plane o.w is a small difference of large terms, and the
+/// refinement keeps its digits (GLM loses about log10(zFar/zNear) of them
+/// there). The correction is left out when it is not finite (entries beyond
+/// about 2^995 overflow the split). The result is (o.x/o.w, o.y/o.w,
+/// o.z/o.w), three divisions. A zero width or height gives infinities or
+/// NaNs; so does o.w = 0 (a window point that maps to infinity, such as
+/// window z = 1 through an infinite perspective).
 VectorR3 Unproject(const VectorR3& win, const LinearMapR4& model, const LinearMapR4& proj,
                    const VectorR4& viewport, ClipDepth depth = ClipDepth::MinusOneToOne);
 

@@ -28,12 +28,12 @@ class RotationMapR3;
 class AffineMapR3;
 
 namespace linear_exact {
-// Reports an index of a VectorR3 outside 0 to 2 as a failed check of the
-// library (report number 140) and aborts.
+/// Reports an index of a VectorR3 outside 0 to 2 as a failed check of the
+/// library (report number 140) and aborts.
 [[noreturn]] void vectorR3IndexOutOfRange();
 
-// i as an unsigned number, a negative i wrapping to one far above 2; the
-// report if it is not 0, 1 or 2.
+/// i as an unsigned number, a negative i wrapping to one far above 2; the
+/// report if it is not 0, 1 or 2.
 template <class Index> inline unsigned long long checkedIndexR3(Index i)
 {
     const unsigned long long k = static_cast<unsigned long long>(i);
@@ -44,16 +44,16 @@ template <class Index> inline unsigned long long checkedIndexR3(Index i)
 }
 } // namespace linear_exact
 
-// A point or direction of space: exactly the three doubles x, y, z, in that
-// order. Setters and compound operators return the vector, so calls chain.
+/// A point or direction of space: exactly the three doubles x, y, z, in that
+/// order. Setters and compound operators return the vector, so calls chain.
 class VectorR3 {
 public:
     double x, y, z;
 
-    // (0, 0, 0).
+    /// (0, 0, 0).
     static const VectorR3 Zero;
 
-    // (0, 0, 0).
+    /// (0, 0, 0).
     constexpr VectorR3() : x(0.0), y(0.0), z(0.0) {}
     constexpr VectorR3(double xVal, double yVal, double zVal) : x(xVal), y(yVal), z(zVal) {}
 
@@ -78,7 +78,7 @@ public:
         z = 0.0;
         return *this;
     }
-    // (1, 0, 0).
+    /// (1, 0, 0).
     VectorR3& SetUnitX()
     {
         x = 1.0;
@@ -86,7 +86,7 @@ public:
         z = 0.0;
         return *this;
     }
-    // (0, 1, 0).
+    /// (0, 1, 0).
     VectorR3& SetUnitY()
     {
         x = 0.0;
@@ -94,7 +94,7 @@ public:
         z = 0.0;
         return *this;
     }
-    // (0, 0, 1).
+    /// (0, 0, 1).
     VectorR3& SetUnitZ()
     {
         x = 0.0;
@@ -103,11 +103,11 @@ public:
         return *this;
     }
 
-    // x, y or z for i = 0, 1 or 2, of any integer type (so that neither an
-    // int nor a std::size_t index converts, and -Wconversion stays quiet).
-    // Any other i, negative ones included, fails the library's check "i < 3"
-    // (report number 140) and aborts, also under NDEBUG: an index past z
-    // would read or overwrite whatever lies beside the vector.
+    /// x, y or z for i = 0, 1 or 2, of any integer type (so that neither an
+    /// int nor a std::size_t index converts, and -Wconversion stays quiet).
+    /// Any other i, negative ones included, fails the library's check "i < 3"
+    /// (report number 140) and aborts, also under NDEBUG: an index past z
+    /// would read or overwrite whatever lies beside the vector.
     template <class Index, class = typename std::enable_if<std::is_integral<Index>::value>::type>
     double& operator[](Index i)
     {
@@ -143,8 +143,8 @@ public:
         z = product(z, s);
         return *this;
     }
-    // Multiplies by the reciprocal 1/s, computed once; so the last bit may
-    // differ from dividing each component. s = 0 gives infinities or NaNs.
+    /// Multiplies by the reciprocal 1/s, computed once; so the last bit may
+    /// differ from dividing each component. s = 0 gives infinities or NaNs.
     VectorR3& operator/=(double s)
     {
         using linear_exact::product;
@@ -154,10 +154,10 @@ public:
         z = product(z, r);
         return *this;
     }
-    // Becomes the cross product this × v. The components of v are read after
-    // this->x (and then this->y) have been replaced, so v *= v is not zero:
-    // (x, y, z) becomes (0, -x·z, -x·x·z). Cross(u, v) is the value form,
-    // which also takes equal operands.
+    /// Becomes the cross product this × v. The components of v are read after
+    /// this->x (and then this->y) have been replaced, so v *= v is not zero:
+    /// (x, y, z) becomes (0, -x·z, -x·x·z). Cross(u, v) is the value form,
+    /// which also takes equal operands.
     VectorR3& operator*=(const VectorR3& v)
     {
         LINEAR_EXACT_SUMS
@@ -170,14 +170,14 @@ public:
         return *this;
     }
 
-    // Divides by Norm() as operator/= does, where NormSq() is a normal
-    // number. Otherwise the vector is first multiplied by 2^-600 (NormSq()
-    // above the largest double) or 2^600 (below the smallest normal one, or
-    // a NaN), exactly, and its NormSq() taken again: a finite non-zero vector
-    // then comes out of unit length, with the bits of the same direction at
-    // ordinary length where its components are of like magnitude. The zero vector
-    // becomes NaNs; a NaN or infinite component gives what dividing by
-    // Norm() gives.
+    /// Divides by Norm() as operator/= does, where NormSq() is a normal
+    /// number. Otherwise the vector is first multiplied by 2^-600 (NormSq()
+    /// above the largest double) or 2^600 (below the smallest normal one, or
+    /// a NaN), exactly, and its NormSq() taken again: a finite non-zero vector
+    /// then comes out of unit length, with the bits of the same direction at
+    /// ordinary length where its components are of like magnitude. The zero vector
+    /// becomes NaNs; a NaN or infinite component gives what dividing by
+    /// Norm() gives.
     VectorR3& Normalize()
     {
         using linear_exact::product;
@@ -192,60 +192,60 @@ public:
         return *this /= std::sqrt(normSq);
     }
 
-    // Squared length, (x·x + y·y) + z·z.
+    /// Squared length, (x·x + y·y) + z·z.
     double NormSq() const
     {
         LINEAR_EXACT_SUMS
         using linear_exact::product;
         return (product(x, x) + product(y, y)) + product(z, z);
     }
-    // Length: the square root of NormSq().
+    /// Length: the square root of NormSq().
     double Norm() const { return std::sqrt(NormSq()); }
-    // The largest of |x|, |y|, |z|. A NaN x gives NaN; a NaN y or z is passed over.
+    /// The largest of |x|, |y|, |z|. A NaN x gives NaN; a NaN y or z is passed over.
     double MaxAbs() const;
 
-    // Turns the vector about the unit axis u through theta radians, right-handed
-    // (counter-clockwise seen from the tip of u); returns the vector. The axis is
-    // not checked: a zero axis scales the vector by cos theta.
+    /// Turns the vector about the unit axis u through theta radians, right-handed
+    /// (counter-clockwise seen from the tip of u); returns the vector. The axis is
+    /// not checked: a zero axis scales the vector by cos theta.
     VectorR3& Rotate(double theta, const VectorR3& u);
-    // Moves a unit vector along the great circle leaving it towards dir, through
-    // the angle |dir| radians; returns the vector. dir = 0 leaves it untouched.
-    // dir is meant to be perpendicular to the vector; nothing checks that.
+    /// Moves a unit vector along the great circle leaving it towards dir, through
+    /// the angle |dir| radians; returns the vector. dir = 0 leaves it untouched.
+    /// dir is meant to be perpendicular to the vector; nothing checks that.
     VectorR3& RotateUnitInDirection(const VectorR3& dir);
 };
 
-// Componentwise u + v.
+/// Componentwise u + v.
 inline VectorR3 operator+(const VectorR3& u, const VectorR3& v)
 {
     return VectorR3(u.x + v.x, u.y + v.y, u.z + v.z);
 }
 
-// Componentwise u - v.
+/// Componentwise u - v.
 inline VectorR3 operator-(const VectorR3& u, const VectorR3& v)
 {
     return VectorR3(u.x - v.x, u.y - v.y, u.z - v.z);
 }
 
-// Every component negated, so zero components become -0.
+/// Every component negated, so zero components become -0.
 inline VectorR3 operator-(const VectorR3& v)
 {
     return VectorR3(-v.x, -v.y, -v.z);
 }
 
-// Each component of v times s.
+/// Each component of v times s.
 inline VectorR3 operator*(double s, const VectorR3& v)
 {
     using linear_exact::product;
     return VectorR3(product(s, v.x), product(s, v.y), product(s, v.z));
 }
 
-// The same bits as s * v.
+/// The same bits as s * v.
 inline VectorR3 operator*(const VectorR3& v, double s)
 {
     return s * v;
 }
 
-// u times the reciprocal 1/s, computed once.
+/// u times the reciprocal 1/s, computed once.
 inline VectorR3 operator/(const VectorR3& u, double s)
 {
     using linear_exact::product;
@@ -253,7 +253,7 @@ inline VectorR3 operator/(const VectorR3& u, double s)
     return VectorR3(product(u.x, r), product(u.y, r), product(u.z, r));
 }
 
-// The dot product, (u.x·v.x + u.y·v.y) + u.z·v.z.
+/// The dot product, (u.x·v.x + u.y·v.y) + u.z·v.z.
 inline double operator^(const VectorR3& u, const VectorR3& v)
 {
     LINEAR_EXACT_SUMS
@@ -261,17 +261,17 @@ inline double operator^(const VectorR3& u, const VectorR3& v)
     return (product(u.x, v.x) + product(u.y, v.y)) + product(u.z, v.z);
 }
 
-// The dot product under a name, the same bits as u ^ v (whose precedence is
-// below that of the comparisons: u ^ v > 0 does not compile).
+/// The dot product under a name, the same bits as u ^ v (whose precedence is
+/// below that of the comparisons: u ^ v > 0 does not compile).
 inline double Dot(const VectorR3& u, const VectorR3& v)
 {
     return u ^ v;
 }
 
-// The cross product u × v: (u.y·v.z - u.z·v.y, u.z·v.x - u.x·v.z,
-// u.x·v.y - u.y·v.x), each difference of two products rounded on their own.
-// The same bits as u *= v for distinct operands; Cross(v, v) is zero unless
-// a product overflows (infinities and NaNs follow the ordinary rules).
+/// The cross product u × v: (u.y·v.z - u.z·v.y, u.z·v.x - u.x·v.z,
+/// u.x·v.y - u.y·v.x), each difference of two products rounded on their own.
+/// The same bits as u *= v for distinct operands; Cross(v, v) is zero unless
+/// a product overflows (infinities and NaNs follow the ordinary rules).
 inline VectorR3 Cross(const VectorR3& u, const VectorR3& v)
 {
     LINEAR_EXACT_SUMS
@@ -280,25 +280,25 @@ inline VectorR3 Cross(const VectorR3& u, const VectorR3& v)
                     product(u.x, v.y) - product(u.y, v.x));
 }
 
-// Component by component, u.x < v.x ? u.x : v.x and so on: on a tie or a
-// NaN the component of v, so Min((+0, 1, NaN), (-0, NaN, 1)) is (-0, NaN, 1).
-// glm::min(v, u) gives the same bits (GLM returns its first operand there).
+/// Component by component, u.x < v.x ? u.x : v.x and so on: on a tie or a
+/// NaN the component of v, so Min((+0, 1, NaN), (-0, NaN, 1)) is (-0, NaN, 1).
+/// glm::min(v, u) gives the same bits (GLM returns its first operand there).
 inline VectorR3 Min(const VectorR3& u, const VectorR3& v)
 {
     return VectorR3(u.x < v.x ? u.x : v.x, u.y < v.y ? u.y : v.y, u.z < v.z ? u.z : v.z);
 }
 
-// Component by component, u.x > v.x ? u.x : v.x and so on, the scalar Max of
-// math_constants.h: on a tie or a NaN the component of v, so
-// Max((-0, 1, NaN), (+0, NaN, 1)) is (+0, NaN, 1). glm::max(v, u) gives the
-// same bits.
+/// Component by component, u.x > v.x ? u.x : v.x and so on, the scalar Max of
+/// math_constants.h: on a tie or a NaN the component of v, so
+/// Max((-0, 1, NaN), (+0, NaN, 1)) is (+0, NaN, 1). glm::max(v, u) gives the
+/// same bits.
 inline VectorR3 Max(const VectorR3& u, const VectorR3& v)
 {
     return VectorR3(u.x > v.x ? u.x : v.x, u.y > v.y ? u.y : v.y, u.z > v.z ? u.z : v.z);
 }
 
 namespace linear_exact {
-// The comparisons of Min and Max.
+/// The comparisons of Min and Max.
 inline double lesser(double a, double b)
 {
     return a < b ? a : b;
@@ -307,31 +307,31 @@ inline double greater(double a, double b)
 {
     return a > b ? a : b;
 }
-// f of each pair of components. Clamp applies the comparisons through it:
-// g++ 12 vectorises a loop of Clamp so written (as it does GLM's), and not
-// one of the same comparisons written out.
+/// f of each pair of components. Clamp applies the comparisons through it:
+/// g++ 12 vectorises a loop of Clamp so written (as it does GLM's), and not
+/// one of the same comparisons written out.
 inline VectorR3 componentwise(double (*f)(double, double), const VectorR3& u, const VectorR3& v)
 {
     return VectorR3(f(u.x, v.x), f(u.y, v.y), f(u.z, v.z));
 }
 } // namespace linear_exact
 
-// Min(hi, Max(lo, v)): each component m = lo > v ? lo : v, then
-// hi < m ? hi : m. A NaN component of v stays NaN; a NaN bound is passed
-// over (it leaves v's component, or Max(lo, v)'s); lo above hi gives hi. The
-// same bits as glm::clamp(v, lo, hi), NaNs and signed zeros included.
+/// Min(hi, Max(lo, v)): each component m = lo > v ? lo : v, then
+/// hi < m ? hi : m. A NaN component of v stays NaN; a NaN bound is passed
+/// over (it leaves v's component, or Max(lo, v)'s); lo above hi gives hi. The
+/// same bits as glm::clamp(v, lo, hi), NaNs and signed zeros included.
 inline VectorR3 Clamp(const VectorR3& v, const VectorR3& lo, const VectorR3& hi)
 {
     using linear_exact::componentwise;
     return componentwise(linear_exact::lesser, hi, componentwise(linear_exact::greater, lo, v));
 }
 
-// (1 - t)·a + t·b component by component: s = 1 - t once, then s·a.x + t·b.x,
-// each product rounded on its own (glm::mix's arithmetic). t = 0 gives a and
-// t = 1 gives b exactly where the other endpoint is finite, but for the sign
-// of a zero component (+0 where the two zeros differ in sign). An infinite
-// component gives NaN where its weight is 0 (a's at t = 1, b's at t = 0), a
-// NaN component NaN at every t. t outside [0, 1] extrapolates.
+/// (1 - t)·a + t·b component by component: s = 1 - t once, then s·a.x + t·b.x,
+/// each product rounded on its own (glm::mix's arithmetic). t = 0 gives a and
+/// t = 1 gives b exactly where the other endpoint is finite, but for the sign
+/// of a zero component (+0 where the two zeros differ in sign). An infinite
+/// component gives NaN where its weight is 0 (a's at t = 1, b's at t = 0), a
+/// NaN component NaN at every t. t outside [0, 1] extrapolates.
 inline VectorR3 Lerp(const VectorR3& a, const VectorR3& b, double t)
 {
     LINEAR_EXACT_SUMS
@@ -341,48 +341,48 @@ inline VectorR3 Lerp(const VectorR3& a, const VectorR3& b, double t)
                     product(s, a.z) + product(t, b.z));
 }
 
-// Component by component: -0 equals 0, and a vector with a NaN component
-// equals nothing, itself included.
+/// Component by component: -0 equals 0, and a vector with a NaN component
+/// equals nothing, itself included.
 inline bool operator==(const VectorR3& u, const VectorR3& v)
 {
     return u.x == v.x && u.y == v.y && u.z == v.z;
 }
 
-// The negation of ==.
+/// The negation of ==.
 inline bool operator!=(const VectorR3& u, const VectorR3& v)
 {
     return !(u == v);
 }
 
-// Writes into v a unit vector perpendicular to u. The zero vector gives NaNs.
+/// Writes into v a unit vector perpendicular to u. The zero vector gives NaNs.
 void GetOrtho(const VectorR3& u, VectorR3& v);
-// For a unit u, writes into v and w the unit vectors that make (u, v, w) a
-// right-handed orthonormal frame (v as the two-argument form, w = u × v).
+/// For a unit u, writes into v and w the unit vectors that make (u, v, w) a
+/// right-handed orthonormal frame (v as the two-argument form, w = u × v).
 void GetOrtho(const VectorR3& u, VectorR3& v, VectorR3& w);
 
-// "<x,y,z>" with no spaces and no line end, each component in the stream's
-// own precision and format.
+/// "<x,y,z>" with no spaces and no line end, each component in the stream's
+/// own precision and format.
 std::ostream& operator<<(std::ostream& os, const VectorR3& v);
 
-// Storage shared by the 3x3 maps: exactly nine doubles by columns, entry mij
-// in row i and column j, so &m11 is the address of nine doubles in column
-// order. Setters and in-place products return nothing.
+/// Storage shared by the 3x3 maps: exactly nine doubles by columns, entry mij
+/// in row i and column j, so &m11 is the address of nine doubles in column
+/// order. Setters and in-place products return nothing.
 class Matrix3x3 {
 public:
     double m11, m21, m31;
     double m12, m22, m32;
     double m13, m23, m33;
 
-    // Leaves the entries unset.
+    /// Leaves the entries unset.
     Matrix3x3() = default;
-    // The entries in column order: a1..a3 are column 1, a4..a6 column 2, a7..a9 column 3.
+    /// The entries in column order: a1..a3 are column 1, a4..a6 column 2, a7..a9 column 3.
     constexpr Matrix3x3(double a1, double a2, double a3, double a4, double a5, double a6, double a7,
                         double a8, double a9)
         : m11(a1), m21(a2), m31(a3), m12(a4), m22(a5), m32(a6), m13(a7), m23(a8), m33(a9)
     {
     }
 
-    // The same as the nine-entry constructor.
+    /// The same as the nine-entry constructor.
     void Set(double a1, double a2, double a3, double a4, double a5, double a6, double a7, double a8,
              double a9)
     {
@@ -399,12 +399,12 @@ public:
     void SetZero() { Set(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0); }
     void SetIdentity() { Set(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0); }
 
-    // Writes the nine entries to out[0..8] in column order, rounded to float:
-    // the layout glUniformMatrix3fv takes with transpose false. Values beyond
-    // the range of float become infinities.
+    /// Writes the nine entries to out[0..8] in column order, rounded to float:
+    /// the layout glUniformMatrix3fv takes with transpose false. Values beyond
+    /// the range of float become infinities.
     void CopyToFloats(float* out) const;
 
-    // Expanded along row 1 from the three minors of rows 2 and 3.
+    /// Expanded along row 1 from the three minors of rows 2 and 3.
     double Determinant() const
     {
         LINEAR_EXACT_SUMS
@@ -415,18 +415,18 @@ public:
         return (product(c1, m11) - product(c2, m12)) + product(c3, m13);
     }
 
-    // The in-place products work through the map a row or a column at a time,
-    // so B must be another object: this *= *this does not give the square.
-    // The map becomes this·B (B applied first).
+    /// The in-place products work through the map a row or a column at a time,
+    /// so B must be another object: this *= *this does not give the square.
+    /// The map becomes this·B (B applied first).
     void operator*=(const Matrix3x3& B);
-    // The map becomes B·this.
+    /// The map becomes B·this.
     void LeftMultiply(const Matrix3x3& B);
-    // The map becomes Bᵀ·this.
+    /// The map becomes Bᵀ·this.
     void LeftMultiplyTranspose(const Matrix3x3& B);
-    // The map becomes this·Bᵀ.
+    /// The map becomes this·Bᵀ.
     void RightMultiplyTranspose(const Matrix3x3& B);
 
-    // Transposes in place: swaps m21 with m12, m31 with m13, m32 with m23.
+    /// Transposes in place: swaps m21 with m12, m31 with m13, m32 with m23.
     void Transpose()
     {
         std::swap(m21, m12);
@@ -435,9 +435,9 @@ public:
     }
 };
 
-// The vector A·v, for every 3x3 map (LinearMapR3, RotationMapR3): component
-// i is (m_i1·v.x + m_i2·v.y) + m_i3·v.z, each product rounded on its own.
-// Infinities and NaNs follow the ordinary rules (0·∞ is a NaN).
+/// The vector A·v, for every 3x3 map (LinearMapR3, RotationMapR3): component
+/// i is (m_i1·v.x + m_i2·v.y) + m_i3·v.z, each product rounded on its own.
+/// Infinities and NaNs follow the ordinary rules (0·∞ is a NaN).
 inline VectorR3 operator*(const Matrix3x3& A, const VectorR3& v)
 {
     LINEAR_EXACT_SUMS
@@ -447,37 +447,16 @@ inline VectorR3 operator*(const Matrix3x3& A, const VectorR3& v)
                     (product(A.m31, v.x) + product(A.m32, v.y)) + product(A.m33, v.z));
 }
 
-// The vector Aᵀ·v without forming the transpose; for a rotation, the inverse
-// rotation applied to v. Component j is (m_1j·v.x + m_2j·v.y) + m_3j·v.z, each
-// product rounded on its own; special values as for A * v.
-inline VectorR3 TransposeTimes(const Matrix3x3& A, const VectorR3& v)
-{
-    LINEAR_EXACT_SUMS
-    using linear_exact::product;
-#if LINEAR_EXACT_PAIRED_TRANSPOSE_TIMES
-    // Column j is stored as m_1j, m_2j, m_3j: its first two products in one
-    // pair of lanes, added across, then the third.
-    const double* a = &A.m11;
-    const linear_exact::Lanes2 xy{v.x, v.y};
-    const auto column = [&](int j) {
-        linear_exact::Lanes2 pair;
-        linear_exact::loadLanes(pair, a + 3 * j);
-        pair = linear_exact::laneProducts(pair, xy);
-        return (pair[0] + pair[1]) + product(a[3 * j + 2], v.z);
-    };
-    return VectorR3(column(0), column(1), column(2));
-#else
-    return VectorR3((product(A.m11, v.x) + product(A.m21, v.y)) + product(A.m31, v.z),
-                    (product(A.m12, v.x) + product(A.m22, v.y)) + product(A.m32, v.z),
-                    (product(A.m13, v.x) + product(A.m23, v.y)) + product(A.m33, v.z));
-#endif
-}
+/// The vector Aᵀ·v without forming the transpose; for a rotation, the inverse
+/// rotation applied to v. Component j is (m_1j·v.x + m_2j·v.y) + m_3j·v.z, each
+/// product rounded on its own; special values as for A * v.
+inline VectorR3 TransposeTimes(const Matrix3x3& A, const VectorR3& v);
 
-// Three lines " <m11, m12, m13>\n", " <m21, m22, m23>\n", " <m31, m32, m33>\n",
-// each entry in the stream's own precision and format.
+/// Three lines " <m11, m12, m13>\n", " <m21, m22, m23>\n", " <m31, m32, m33>\n",
+/// each entry in the stream's own precision and format.
 std::ostream& operator<<(std::ostream& os, const Matrix3x3& M);
 
-// The general 3x3 map. Default-constructed it is the zero map.
+/// The general 3x3 map. Default-constructed it is the zero map.
 class LinearMapR3 : public Matrix3x3 {
 public:
     LinearMapR3() : Matrix3x3(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0) {}
@@ -486,14 +465,14 @@ public:
         : Matrix3x3(a1, a2, a3, a4, a5, a6, a7, a8, a9)
     {
     }
-    // Copies the nine entries of any 3x3 map, for instance to invert a rotation
-    // map with the general arithmetic. Explicit, so that a rotation map never
-    // silently becomes a general one in a product.
+    /// Copies the nine entries of any 3x3 map, for instance to invert a rotation
+    /// map with the general arithmetic. Explicit, so that a rotation map never
+    /// silently becomes a general one in a product.
     explicit LinearMapR3(const Matrix3x3& A) : Matrix3x3(A) {}
 
-    // Becomes the scaling diag(s, s, s), or diag(sx, sy, sz), whatever it held
-    // before: the entries are copied, the six others are 0. Returns the map
-    // (unlike Set, SetZero and SetIdentity).
+    /// Becomes the scaling diag(s, s, s), or diag(sx, sy, sz), whatever it held
+    /// before: the entries are copied, the six others are 0. Returns the map
+    /// (unlike Set, SetZero and SetIdentity).
     LinearMapR3& SetScaling(double s) { return SetScaling(s, s, s); }
     LinearMapR3& SetScaling(double sx, double sy, double sz)
     {
@@ -503,283 +482,47 @@ public:
 
     // None of the inverses tests for a singular map: it gives infinite or NaN entries.
 
-    // The inverse by cofactors.
+    /// The inverse by cofactors: C11 = m22·m33 - m23·m32, C12 = m31·m23 - m21·m33,
+    /// C13 = m21·m32 - m31·m22, det = (m11·C11 + m12·C12) + m13·C13, r = 1/det,
+    /// and every entry its cofactor of the transpose times r.
     LinearMapR3 Inverse() const;
-    // Becomes Inverse(); returns the map.
+    /// Becomes Inverse(); returns the map.
     LinearMapR3& Invert();
 
-    // The inverses of a symmetric map read from its lower triangle (m11, m21,
-    // m31, m22, m32, m33); the upper triangle is ignored and the result is
-    // symmetric. The out form writes all nine entries of out.
+    /// The inverses of a symmetric map read from its lower triangle (m11, m21,
+    /// m31, m22, m32, m33); the upper triangle is ignored and the result is
+    /// symmetric. The out form writes all nine entries of out.
     void InverseSymmetric(LinearMapR3& out) const;
     LinearMapR3 InverseSymmetric() const;
     LinearMapR3& InvertSymmetric();
 
-    // The inverses of a symmetric positive-definite map read from its upper
-    // triangle (m11, m12, m13, m22, m23, m33), by elimination without square
-    // roots; the lower triangle is ignored and the result is symmetric. Each
-    // pivot must be positive, or the program stops with an assertion naming
-    // the pivot (report numbers 520, 527, 531 for the out and value forms,
-    // 556, 563, 567 in place). The in-place form may differ from the others in
-    // the last bit.
+    /// The inverses of a symmetric positive-definite map read from its upper
+    /// triangle (m11, m12, m13, m22, m23, m33), by elimination without square
+    /// roots; the lower triangle is ignored and the result is symmetric. Each
+    /// pivot must be positive, or the program stops with an assertion naming
+    /// the pivot (report numbers 520, 527, 531 for the out and value forms,
+    /// 556, 563, 567 in place). The in-place form may differ from the others in
+    /// the last bit.
     void InversePositiveDefinite(LinearMapR3& out) const;
     LinearMapR3 InversePositiveDefinite() const;
     LinearMapR3& InvertPositiveDefinite();
 
-    // In place, the inverse of a symmetric positive-semidefinite map read from
-    // its upper triangle: pivots below 1e-5 times the trace are raised to that
-    // floor, so a singular map gets a large but finite inverse. Asserts a
-    // non-negative trace (report number 595) and each pivot above minus the
-    // floor (601, 609, 614). Returns the map.
+    /// In place, the inverse of a symmetric positive-semidefinite map read from
+    /// its upper triangle: pivots below 1e-5 times the trace are raised to that
+    /// floor, so a singular map gets a large but finite inverse. Asserts a
+    /// non-negative trace (report number 595) and each pivot above minus the
+    /// floor (601, 609, 614). Returns the map.
     LinearMapR3& InvertPositiveSemidefinite();
 
-    // The x with this·x = v, by the adjugate and one reciprocal of the
-    // determinant; the map and v are unchanged. A singular map gives
-    // infinite or NaN components.
+    /// The x with this·x = v, by the adjugate and one reciprocal of the
+    /// determinant; the map and v are unchanged. A singular map gives
+    /// infinite or NaN components.
     VectorR3 Solve(const VectorR3& v) const;
 };
 
-namespace linear_exact {
-
-// A·B: entry (i, j) is (a_i1·b_1j + a_i2·b_2j) + a_i3·b_3j. All nine are
-// formed before the result is written, so either operand may receive it.
-template <class Map> inline Map mapProduct(const Matrix3x3& A, const Matrix3x3& B)
-{
-    LINEAR_EXACT_SUMS
-#if LINEAR_EXACT_LANES8 && defined(__clang__)
-    // Entries 1 to 8 (storage order) in eight lanes, the operands of each of
-    // the three products gathered from the nine entries of A and of B; the
-    // ninth on its own. (g++ runs the four-lane form below faster.) One wide
-    // load of each operand: built lane by lane, eight lanes cost more.
-    const double* a = &A.m11;
-    const double* b = &B.m11;
-    Lanes8 xa, xb;
-    std::memcpy(&xa, a, sizeof xa);
-    std::memcpy(&xb, b, sizeof xb);
-    const Lanes8 ya{a[8], a[8], a[8], a[8], a[8], a[8], a[8], a[8]};
-    const Lanes8 yb{b[8], b[8], b[8], b[8], b[8], b[8], b[8], b[8]};
-    const Lanes8 a1 = LINEAR_EXACT_SHUFFLE8(xa, xa, 0, 1, 2, 0, 1, 2, 0, 1);
-    const Lanes8 a2 = LINEAR_EXACT_SHUFFLE8(xa, xa, 3, 4, 5, 3, 4, 5, 3, 4);
-    const Lanes8 a3 = LINEAR_EXACT_SHUFFLE8(xa, ya, 6, 7, 8, 6, 7, 8, 6, 7);
-    const Lanes8 b1 = LINEAR_EXACT_SHUFFLE8(xb, xb, 0, 0, 0, 3, 3, 3, 6, 6);
-    const Lanes8 b2 = LINEAR_EXACT_SHUFFLE8(xb, xb, 1, 1, 1, 4, 4, 4, 7, 7);
-    const Lanes8 b3 = LINEAR_EXACT_SHUFFLE8(xb, yb, 2, 2, 2, 5, 5, 5, 8, 8);
-    const Lanes8 c = (laneProducts(a1, b1) + laneProducts(a2, b2)) + laneProducts(a3, b3);
-    Map r;
-    std::memcpy(&r.m11, &c, sizeof c);
-    r.m33 = (product(A.m31, B.m13) + product(A.m32, B.m23)) + product(A.m33, B.m33);
-    return r;
-#elif LINEAR_EXACT_LANES4
-    // A column of A per four lanes (the last lane is not used), read without
-    // going past the ninth entry.
-    const double* a = &A.m11;
-    Lanes4 a1, a2;
-    loadLanes(a1, a);
-    loadLanes(a2, a + 3);
-    const Lanes4 a3{a[6], a[7], a[8], a[8]};
-    const Lanes4 c1 = laneSum(a1, a2, a3, B.m11, B.m21, B.m31);
-    const Lanes4 c2 = laneSum(a1, a2, a3, B.m12, B.m22, B.m32);
-    const Lanes4 c3 = laneSum(a1, a2, a3, B.m13, B.m23, B.m33);
-    // The nine entries as two vectors of four and one double, in storage order.
-    const Lanes4 low = LINEAR_EXACT_SHUFFLE4(c1, c2, 0, 1, 2, 4);
-    const Lanes4 high = LINEAR_EXACT_SHUFFLE4(c2, c3, 1, 2, 4, 5);
-    Map r;
-    std::memcpy(&r.m11, &low, sizeof low);
-    std::memcpy(&r.m11 + 4, &high, sizeof high);
-    r.m33 = c3[2];
-    return r;
-#elif LINEAR_EXACT_LANES && defined(__AVX512F__) && !defined(__clang__)
-    // Without four lanes (Windows): rows 1 and 2 of a column per pair of
-    // lanes, row 3 on its own. The scalar form below is what g++ with AVX-512
-    // may vectorise wrongly (see LINEAR_EXACT_INLINE_MAP_PRODUCTS).
-    const double* a = &A.m11;
-    Lanes2 a1, a2, a3;
-    loadLanes(a1, a);
-    loadLanes(a2, a + 3);
-    loadLanes(a3, a + 6);
-    const Lanes2 c1 = laneSum(a1, a2, a3, B.m11, B.m21, B.m31);
-    const Lanes2 c2 = laneSum(a1, a2, a3, B.m12, B.m22, B.m32);
-    const Lanes2 c3 = laneSum(a1, a2, a3, B.m13, B.m23, B.m33);
-    return Map(
-        c1[0], c1[1], (product(A.m31, B.m11) + product(A.m32, B.m21)) + product(A.m33, B.m31),
-        c2[0], c2[1], (product(A.m31, B.m12) + product(A.m32, B.m22)) + product(A.m33, B.m32),
-        c3[0], c3[1], (product(A.m31, B.m13) + product(A.m32, B.m23)) + product(A.m33, B.m33));
-#else
-    return Map((product(A.m11, B.m11) + product(A.m12, B.m21)) + product(A.m13, B.m31),
-               (product(A.m21, B.m11) + product(A.m22, B.m21)) + product(A.m23, B.m31),
-               (product(A.m31, B.m11) + product(A.m32, B.m21)) + product(A.m33, B.m31),
-               (product(A.m11, B.m12) + product(A.m12, B.m22)) + product(A.m13, B.m32),
-               (product(A.m21, B.m12) + product(A.m22, B.m22)) + product(A.m23, B.m32),
-               (product(A.m31, B.m12) + product(A.m32, B.m22)) + product(A.m33, B.m32),
-               (product(A.m11, B.m13) + product(A.m12, B.m23)) + product(A.m13, B.m33),
-               (product(A.m21, B.m13) + product(A.m22, B.m23)) + product(A.m23, B.m33),
-               (product(A.m31, B.m13) + product(A.m32, B.m23)) + product(A.m33, B.m33));
-#endif
-}
-
-} // namespace linear_exact
-
-namespace linear_exact {
-
-// The same products compiled in the library.
-LinearMapR3 compiledProduct(const LinearMapR3& A, const LinearMapR3& B);
-RotationMapR3 compiledProduct(const RotationMapR3& A, const RotationMapR3& B);
-
-} // namespace linear_exact
-
-// A·B (B applied first): entry (i, j) is (a_i1·b_1j + a_i2·b_2j) + a_i3·b_3j.
-// A = A * A and A = A * B are the products.
-inline LinearMapR3 operator*(const LinearMapR3& A, const LinearMapR3& B)
-{
-#if LINEAR_EXACT_INLINE_MAP_PRODUCTS
-    return linear_exact::mapProduct<LinearMapR3>(A, B);
-#else
-    return linear_exact::compiledProduct(A, B);
-#endif
-}
-
-namespace linear_exact {
-
-// The inverse below written entry by entry, one scalar at a time.
-inline LinearMapR3 scalarInverse(const Matrix3x3& M)
-{
-    LINEAR_EXACT_SUMS
-    const double C11 = product(M.m22, M.m33) - product(M.m23, M.m32);
-    const double C12 = product(M.m31, M.m23) - product(M.m21, M.m33);
-    const double C13 = product(M.m21, M.m32) - product(M.m31, M.m22);
-    const double det = (product(M.m11, C11) + product(M.m12, C12)) + product(M.m13, C13);
-    const double r = 1.0 / det;
-    return LinearMapR3(product(C11, r), product(C12, r), product(C13, r),
-                       product(product(M.m32, M.m13) - product(M.m12, M.m33), r),
-                       product(product(M.m11, M.m33) - product(M.m31, M.m13), r),
-                       product(product(M.m31, M.m12) - product(M.m11, M.m32), r),
-                       product(product(M.m12, M.m23) - product(M.m22, M.m13), r),
-                       product(product(M.m21, M.m13) - product(M.m11, M.m23), r),
-                       product(product(M.m11, M.m22) - product(M.m21, M.m12), r));
-}
-
-} // namespace linear_exact
-
-#if LINEAR_EXACT_LANES8
-namespace linear_exact {
-
-// The inverse below with x holding entries 1 to 8 of M (storage order): the
-// cofactors of those entries in eight lanes, each lane the difference of its
-// two products as written there, with the operands gathered from the nine
-// entries; the ninth on its own.
-inline LinearMapR3 lanesInverse(const Matrix3x3& M, const Lanes8& x)
-{
-    LINEAR_EXACT_SUMS
-    const Lanes8 y{M.m33, M.m33, M.m33, M.m33, M.m33, M.m33, M.m33, M.m33};
-    const Lanes8 p1 = LINEAR_EXACT_SHUFFLE8(x, x, 4, 2, 1, 5, 0, 2, 3, 1);
-    const Lanes8 p2 = LINEAR_EXACT_SHUFFLE8(x, y, 8, 7, 5, 6, 8, 3, 7, 6);
-    const Lanes8 q1 = LINEAR_EXACT_SHUFFLE8(x, x, 7, 1, 2, 3, 2, 0, 4, 0);
-    const Lanes8 q2 = LINEAR_EXACT_SHUFFLE8(x, y, 5, 8, 4, 8, 6, 5, 6, 7);
-    const Lanes8 c = laneProducts(p1, p2) - laneProducts(q1, q2);
-    const double c9 = product(M.m11, M.m22) - product(M.m21, M.m12);
-    const double det = (product(M.m11, c[0]) + product(M.m12, c[1])) + product(M.m13, c[2]);
-    const double r = 1.0 / det;
-    const Lanes8 e = laneProducts(c, r);
-    LinearMapR3 out;
-    std::memcpy(&out.m11, &e, sizeof e);
-    (&out.m11)[8] = product(c9, r);
-    return out;
-}
-
-} // namespace linear_exact
-#endif
-
-// The inverse by cofactors: C11 = m22·m33 - m23·m32, C12 = m31·m23 - m21·m33,
-// C13 = m21·m32 - m31·m22, det = (m11·C11 + m12·C12) + m13·C13, r = 1/det,
-// and every entry its cofactor of the transpose times r.
-inline LinearMapR3 LinearMapR3::Inverse() const
-{
-    LINEAR_EXACT_SUMS
-    using linear_exact::product;
-#if LINEAR_EXACT_LANES8
-    // clang reads the entries one by one, so a map it has just built is not
-    // reloaded through a stalled wide load; g++ builds such lanes slowly (a
-    // loop over maps took half as long again), so it takes one wide load.
-    linear_exact::Lanes8 x;
-#if defined(__clang__)
-    linear_exact::loadLanes(x, &m11);
-#else
-    std::memcpy(&x, &m11, sizeof x);
-#endif
-    return linear_exact::lanesInverse(*this, x);
-#elif LINEAR_EXACT_LANES4 || (LINEAR_EXACT_LANES && !defined(__clang__))
-    // The cofactors are the cross products of the columns c1, c2, c3: row i
-    // of the result is (c_j × c_k)·r for (i, j, k) = (1, 2, 3), (2, 3, 1),
-    // (3, 1, 2), with a×b = (a.y·b.z - a.z·b.y, a.z·b.x - a.x·b.z, a.x·b.y -
-    // a.y·b.x), which is the formula above entry by entry. Each lane computes
-    // one entry's formula, so the lanes give the scalar bits.
-    using namespace linear_exact;
-    const double* a = &m11;
-    LinearMapR3 out;
-    double* o = &out.m11;
-#if LINEAR_EXACT_LANES4
-    // Columns in lanes (x, y, z, -) and rotated to (y, z, x, -), read
-    // without going past the ninth entry.
-    Lanes4 c1, c2, w;
-    loadLanes(c1, a);
-    loadLanes(c2, a + 3);
-    loadLanes(w, a + 5);
-    const Lanes4 c3 = LINEAR_EXACT_SHUFFLE4(w, w, 1, 2, 3, 3);
-    const Lanes4 d1 = LINEAR_EXACT_SHUFFLE4(c1, c1, 1, 2, 0, 3);
-    const Lanes4 d2 = LINEAR_EXACT_SHUFFLE4(c2, c2, 1, 2, 0, 3);
-    const Lanes4 d3 = LINEAR_EXACT_SHUFFLE4(w, w, 2, 3, 1, 3);
-    // Row i of the result times det in lanes (z, x, y, -): a×b from a·b.yzx - a.yzx·b.
-    const Lanes4 u1 = laneProducts(c2, d3) - laneProducts(d2, c3);
-    const Lanes4 u2 = laneProducts(c3, d1) - laneProducts(d3, c1);
-    const Lanes4 u3 = laneProducts(c1, d2) - laneProducts(d1, c2);
-    // Transposed into storage order: entries 1 to 4, 5 to 8, and 9 in lane 3 of s.
-    const Lanes4 t = LINEAR_EXACT_SHUFFLE4(u1, u2, 1, 5, 2, 6);
-    const Lanes4 low = LINEAR_EXACT_SHUFFLE4(t, u3, 0, 1, 5, 2);
-    const Lanes4 s = LINEAR_EXACT_SHUFFLE4(u2, u3, 2, 6, 0, 4);
-    const Lanes4 high = LINEAR_EXACT_SHUFFLE4(s, u1, 0, 1, 4, 2);
-    const double det = (product(m11, low[0]) + product(m12, low[1])) + product(m13, low[2]);
-    const double r = 1.0 / det;
-    const Lanes4 low_r = laneProducts(low, r);
-    const Lanes4 high_r = laneProducts(high, r);
-    std::memcpy(o, &low_r, sizeof low_r);
-    std::memcpy(o + 4, &high_r, sizeof high_r);
-    o[8] = product(s[3], r);
-#else
-    // Columns in lanes (x, y) and (y, z), and (z, x) formed from them; the
-    // rows' x and y in lanes, z on their own.
-    Lanes2 p1, q1, p2, q2, p3, q3;
-    loadLanes(p1, a);
-    loadLanes(q1, a + 1);
-    loadLanes(p2, a + 3);
-    loadLanes(q2, a + 4);
-    loadLanes(p3, a + 6);
-    loadLanes(q3, a + 7);
-    const Lanes2 s1 = LINEAR_EXACT_SHUFFLE2(q1, p1, 1, 2);
-    const Lanes2 s2 = LINEAR_EXACT_SHUFFLE2(q2, p2, 1, 2);
-    const Lanes2 s3 = LINEAR_EXACT_SHUFFLE2(q3, p3, 1, 2);
-    const Lanes2 r1 = laneProducts(q2, s3) - laneProducts(s2, q3);
-    const Lanes2 r2 = laneProducts(q3, s1) - laneProducts(s3, q1);
-    const Lanes2 r3 = laneProducts(q1, s2) - laneProducts(s1, q2);
-    const double z1 = product(m12, m23) - product(m22, m13);
-    const double z2 = product(m13, m21) - product(m23, m11);
-    const double z3 = product(m11, m22) - product(m21, m12);
-    const double det = (product(m11, r1[0]) + product(m12, r2[0])) + product(m13, r3[0]);
-    const double r = 1.0 / det;
-    const Lanes2 e12 = laneProducts(LINEAR_EXACT_SHUFFLE2(r1, r2, 0, 2), r);
-    const Lanes2 e34 = laneProducts(LINEAR_EXACT_SHUFFLE2(r3, r1, 0, 3), r);
-    const Lanes2 e56 = laneProducts(LINEAR_EXACT_SHUFFLE2(r2, r3, 1, 3), r);
-    const Lanes2 e78 = laneProducts(Lanes2{z1, z2}, r);
-    std::memcpy(o, &e12, sizeof e12);
-    std::memcpy(o + 2, &e34, sizeof e34);
-    std::memcpy(o + 4, &e56, sizeof e56);
-    std::memcpy(o + 6, &e78, sizeof e78);
-    o[8] = product(z3, r);
-#endif
-    return out;
-#else
-    return linear_exact::scalarInverse(*this);
-#endif
-}
+/// A·B (B applied first): entry (i, j) is (a_i1·b_1j + a_i2·b_2j) + a_i3·b_3j.
+/// A = A * A and A = A * B are the products.
+inline LinearMapR3 operator*(const LinearMapR3& A, const LinearMapR3& B);
 
 inline LinearMapR3& LinearMapR3::Invert()
 {
@@ -788,9 +531,9 @@ inline LinearMapR3& LinearMapR3::Invert()
     return *this;
 }
 
-// The adjugate a_ij (the cofactors of the transpose), det = (m11·a11 +
-// m12·a21) + m13·a31, r = 1/det; component i is ((v.x·a_i1 + v.y·a_i2) +
-// v.z·a_i3)·r.
+/// The adjugate a_ij (the cofactors of the transpose), det = (m11·a11 +
+/// m12·a21) + m13·a31, r = 1/det; component i is ((v.x·a_i1 + v.y·a_i2) +
+/// v.z·a_i3)·r.
 inline VectorR3 LinearMapR3::Solve(const VectorR3& v) const
 {
     LINEAR_EXACT_SUMS
@@ -811,8 +554,8 @@ inline VectorR3 LinearMapR3::Solve(const VectorR3& v) const
                     product((product(v.x, a31) + product(v.y, a32)) + product(v.z, a33), r));
 }
 
-// A 3x3 map meant to hold a rotation (orthonormal columns, determinant +1).
-// Default-constructed it is the identity. Nothing enforces the invariant.
+/// A 3x3 map meant to hold a rotation (orthonormal columns, determinant +1).
+/// Default-constructed it is the identity. Nothing enforces the invariant.
 class RotationMapR3 : public Matrix3x3 {
 public:
     static const RotationMapR3 Identity;
@@ -824,120 +567,96 @@ public:
     {
     }
 
-    // Becomes the rotation about the unit axis u through theta radians,
-    // right-handed; returns the map. Asserts that u is a unit vector,
-    // |u.NormSq() - 1| < 2e-6 (report number 775).
+    /// Becomes the rotation about the unit axis u through theta radians,
+    /// right-handed; returns the map. Asserts that u is a unit vector,
+    /// |u.NormSq() - 1| < 2e-6 (report number 775).
     RotationMapR3& SetRotate(const VectorR3& u, double theta);
-    // The same with the sine and the cosine of the angle (sine first), used as
-    // given: sn = cs = 0 gives the singular u·uᵀ. Asserts that u is a unit
-    // vector as above (report number 795).
+    /// The same with the sine and the cosine of the angle (sine first), used as
+    /// given: sn = cs = 0 gives the singular u·uᵀ. Asserts that u is a unit
+    /// vector as above (report number 795).
     RotationMapR3& SetRotate(const VectorR3& u, double sn, double cs);
-    // Becomes the rotation through a about the y-axis followed by the rotation
-    // through b about the x-axis; returns the map.
+    /// Becomes the rotation through a about the y-axis followed by the rotation
+    /// through b about the x-axis; returns the map.
     RotationMapR3& SetRotateYThenX(double a, double b);
-    // One first-order step that makes the columns orthonormal again: an error
-    // of ε comes out about ε². For matrices near a rotation only (2·I becomes
-    // -I, and a determinant of -1 stays); returns the map.
+    /// One first-order step that makes the columns orthonormal again: an error
+    /// of ε comes out about ε². For matrices near a rotation only (2·I becomes
+    /// -I, and a determinant of -1 stays); returns the map.
     RotationMapR3& ReNormalize();
 
-    // The rotation angle, in [0, π].
+    /// The rotation angle, in [0, π].
     double RotationAngle() const;
-    // Writes the unit axis to u and the angle, in [0, π], to theta; the axis
-    // goes with the angle, so a rotation through -0.5 about z reads back as 0.5
-    // about -z. An exact half-turn (antisymmetric part exactly zero, trace
-    // below 1) gives true, π and the axis read from (R + I)/2, signed so that
-    // its component of largest magnitude is positive (the first one on a
-    // tie). When the antisymmetric part is exactly zero otherwise (the
-    // identity) it returns false with u = (0, 1, 0) and theta = 0. A NaN
-    // entry gives NaNs in u and theta, as in RotationAngle: true when it
-    // lies off the diagonal, false on it (the antisymmetric part is then
-    // still exactly zero).
-    // Near a half-turn the axis loses accuracy; quaternion.h says how much, and
-    // how Quaternion(R).AxisAndAngle keeps it.
+    /// Writes the unit axis to u and the angle, in [0, π], to theta; the axis
+    /// goes with the angle, so a rotation through -0.5 about z reads back as 0.5
+    /// about -z. An exact half-turn (antisymmetric part exactly zero, trace
+    /// below 1) gives true, π and the axis read from (R + I)/2, signed so that
+    /// its component of largest magnitude is positive (the first one on a
+    /// tie). When the antisymmetric part is exactly zero otherwise (the
+    /// identity) it returns false with u = (0, 1, 0) and theta = 0. A NaN
+    /// entry gives NaNs in u and theta, as in RotationAngle: true when it
+    /// lies off the diagonal, false on it (the antisymmetric part is then
+    /// still exactly zero).
+    /// Near a half-turn the axis loses accuracy; quaternion.h says how much, and
+    /// how Quaternion(R).AxisAndAngle keeps it.
     bool RotationAxisAndAngle(VectorR3& u, double& theta) const;
 
-    // The inverse of a rotation: its transpose, entries copied, so exact. For
-    // a map that is not a rotation it is still the transpose, not the inverse.
+    /// The inverse of a rotation: its transpose, entries copied, so exact. For
+    /// a map that is not a rotation it is still the transpose, not the inverse.
     RotationMapR3 Inverse() const
     {
         return RotationMapR3(m11, m12, m13, m21, m22, m23, m31, m32, m33);
     }
 };
 
-// A·B, as for the general maps.
-inline RotationMapR3 operator*(const RotationMapR3& A, const RotationMapR3& B)
-{
-#if LINEAR_EXACT_INLINE_MAP_PRODUCTS
-    return linear_exact::mapProduct<RotationMapR3>(A, B);
-#else
-    return linear_exact::compiledProduct(A, B);
-#endif
-}
+/// A·B, as for the general maps.
+inline RotationMapR3 operator*(const RotationMapR3& A, const RotationMapR3& B);
 
-// The mixed products of the two kinds of 3x3 map: A·B as a general map,
-// with the bits of LinearMapR3(A) * B and A * LinearMapR3(B), the operand
-// that is a rotation map copied into a general one. Either operand may
-// receive the result.
-inline LinearMapR3 operator*(const RotationMapR3& A, const LinearMapR3& B)
-{
-#if LINEAR_EXACT_INLINE_MAP_PRODUCTS
-    return linear_exact::mapProduct<LinearMapR3>(A, B);
-#else
-    return linear_exact::compiledProduct(LinearMapR3(A), B);
-#endif
-}
-inline LinearMapR3 operator*(const LinearMapR3& A, const RotationMapR3& B)
-{
-#if LINEAR_EXACT_INLINE_MAP_PRODUCTS
-    return linear_exact::mapProduct<LinearMapR3>(A, B);
-#else
-    return linear_exact::compiledProduct(A, LinearMapR3(B));
-#endif
-}
+/// The mixed products of the two kinds of 3x3 map: A·B as a general map,
+/// with the bits of LinearMapR3(A) * B and A * LinearMapR3(B), the operand
+/// that is a rotation map copied into a general one. Either operand may
+/// receive the result.
+inline LinearMapR3 operator*(const RotationMapR3& A, const LinearMapR3& B);
+inline LinearMapR3 operator*(const LinearMapR3& A, const RotationMapR3& B);
 
 namespace linear_exact {
 
-// The rotation the transform builders take (LinearMapR4::SetRotate and the
-// Rotate members of LinearMapR4 and AffineMapR3, through axisRotation
-// below): about the axis (x, y, z), of any non-zero length, through theta
-// radians, right-handed. Compiled in the library, with its cos and sin:
-// c = cos theta, then s = sin theta;
-// n = (x·x + y·y) + z·z, r = 1/√n and the unit axis (x·r, y·r, z·r); then
-// t = 1 - c, tx = t·x, ty = t·y, tz = t·z and the columns
-//   (tx·x + c, tx·y + s·z, tx·z - s·y),
-//   (ty·x - s·z, ty·y + c, ty·z + s·x),
-//   (tz·x + s·y, tz·y - s·x, tz·z + c).
-// Wherever n is a normal double these are the bits of
-// RotationMapR4::SetRotate(c, s, x, y, z), without its check; so the default
-// and the portable library differ only where their cos and sin do.
-// (RotationMapR3::SetRotate groups its products otherwise: for a unit axis
-// the two agree to rounding, not to the bit.) An axis of finite components
-// whose n would overflow or fall below the normal range is first scaled by
-// a power of two (its largest component into [0.5, 1)), which keeps the
-// unit axis accurate. A zero axis gives nine NaNs (r is infinite, and 0·∞ is
-// a NaN), and so does a NaN component (r is a NaN); an infinite component
-// makes r zero and itself a NaN, which reaches every entry but the diagonal
-// ones of the other two axes; an infinite or NaN theta makes c and s NaNs,
-// and so all nine.
+/// The rotation the transform builders take (LinearMapR4::SetRotate and the
+/// Rotate members of LinearMapR4 and AffineMapR3, through axisRotation
+/// below): about the axis (x, y, z), of any non-zero length, through theta
+/// radians, right-handed. Compiled in the library, with its cos and sin:
+/// c = cos theta, then s = sin theta;
+/// n = (x·x + y·y) + z·z, r = 1/√n and the unit axis (x·r, y·r, z·r); then
+/// t = 1 - c, tx = t·x, ty = t·y, tz = t·z and the columns
+///   (tx·x + c, tx·y + s·z, tx·z - s·y),
+///   (ty·x - s·z, ty·y + c, ty·z + s·x),
+///   (tz·x + s·y, tz·y - s·x, tz·z + c).
+/// Wherever n is a normal double these are the bits of
+/// RotationMapR4::SetRotate(c, s, x, y, z), without its check; so the default
+/// and the portable library differ only where their cos and sin do.
+/// (RotationMapR3::SetRotate groups its products otherwise: for a unit axis
+/// the two agree to rounding, not to the bit.) An axis of finite components
+/// whose n would overflow or fall below the normal range is first scaled by
+/// a power of two (its largest component into [0.5, 1)), which keeps the
+/// unit axis accurate. A zero axis gives nine NaNs (r is infinite, and 0·∞ is
+/// a NaN), and so does a NaN component (r is a NaN); an infinite component
+/// makes r zero and itself a NaN, which reaches every entry but the diagonal
+/// ones of the other two axes; an infinite or NaN theta makes c and s NaNs,
+/// and so all nine.
 RotationMapR3 compiledAxisRotation(const VectorR3& axis, double theta);
 
-// cos theta and sin theta as the library's compiled code takes them (the C
-// library's, or in the portable library its own), computed together.
+/// cos theta and sin theta as the library's compiled code takes them (the C
+/// library's, or in the portable library its own), computed together.
 struct CosSin {
     double c, s;
 };
 CosSin compiledCosSin(double theta);
 
-// compiledAxisRotation inline, for the axes whose squared length n is a
-// normal double: the same arithmetic in the same order, each product
-// through product, so the same bits; other axes (zero, non-finite, or
-// beyond the normal range) go to the compiled form. Always inline: clang
-// would otherwise call a copy of it from every loop.
-#if defined(__GNUC__)
-__attribute__((always_inline))
-#endif
-inline RotationMapR3
-axisRotation(const VectorR3& axis, double theta)
+/// compiledAxisRotation inline, for the axes whose squared length n is a
+/// normal double: the same arithmetic in the same order, each product
+/// through product, so the same bits; other axes (zero, non-finite, or
+/// beyond the normal range) go to the compiled form. Always inline: clang
+/// would otherwise call a copy of it from every loop.
+LINEAR_EXACT_ALWAYS_INLINE
+inline RotationMapR3 axisRotation(const VectorR3& axis, double theta)
 {
     LINEAR_EXACT_SUMS
     const double n = axis.NormSq();
@@ -963,175 +682,60 @@ axisRotation(const VectorR3& axis, double theta)
 
 } // namespace linear_exact
 
-// The rotation about the unit axis u through theta.
+/// The rotation about the unit axis u through theta.
 RotationMapR3 RotationAxisAngle(double theta, const VectorR3& u);
-// The rotation about the unit axis u whose angle has cosine cs and sine sn
-// (cosine first here, unlike SetRotate); cs and sn are used as given.
+/// The rotation about the unit axis u whose angle has cosine cs and sine sn
+/// (cosine first here, unlike SetRotate); cs and sn are used as given.
 RotationMapR3 RotationAxisCosSin(double cs, double sn, const VectorR3& u);
 
-namespace linear_exact {
+/// For unit vectors: the rotation about their common perpendicular that turns
+/// fromVec into toVec. Opposite vectors give the half-turn about the
+/// perpendicular GetOrtho gives for toVec. Lengths are not checked: other
+/// inputs give maps that are not rotations. A zero toVec (with any fromVec,
+/// two zero vectors included), a NaN or an infinite component stop the program
+/// in the assertion of SetRotate (report number 795): the axis then comes
+/// out with NaNs.
+/// c = Cross(fromVec, toVec), n = c.Norm(), cs = fromVec ^ toVec. For
+/// n > 1e-40, u = c times the reciprocal 1/n and the map is
+/// RotationAxisCosSin(cs, n, u). Otherwise (a NaN n too) the compiled form
+/// decides: the identity for cs > 0, else RotationAxisCosSin(cs, n, u) with
+/// u from GetOrtho(toVec, u).
+/// Always inline: clang would otherwise call a copy of it from every loop,
+/// slower than the compiled form.
+LINEAR_EXACT_ALWAYS_INLINE
+inline RotationMapR3 RotateToMap(const VectorR3& fromVec, const VectorR3& toVec);
 
-// Whether the two builders below take their general path inline. Where
-// products may fuse, the SLP vectorisers of g++ and clang pack that code
-// into vector registers with more shuffles than they save, and in a loop it
-// runs slower than the compiled form, which stays scalar.
-#define LINEAR_EXACT_INLINE_ROTATE_TO LINEAR_EXACT_PLAIN_PRODUCTS
+/// For vectors of any length: the rotation about their common perpendicular
+/// that turns the direction of fromVec into the direction of toVec. Vectors of
+/// the same direction, and a zero vector, give the identity; opposite
+/// directions (cross product shorter than 1e-40, negative dot product) give the
+/// half-turn about the perpendicular GetOrtho gives for toVec's direction, also
+/// for vectors so short or so long that their dot product or toVec's squared
+/// length would underflow or overflow (both are taken of copies rescaled by
+/// powers of two). The threshold is absolute: nearly opposite vectors whose
+/// rounded cross product is longer take the ordinary path, where that cross
+/// product, mostly rounding, is the axis (as in RotateToMap).
+/// c = Cross(fromVec, toVec), n = c.Norm(). When both squared lengths are
+/// within linear_exact::withinRotateToRange and n >= 1e-40, u = c times the
+/// reciprocal 1/n, r = 1/√(fromVec.NormSq()·toVec.NormSq()) and the map is
+/// RotationAxisCosSin((fromVec ^ toVec)·r, n·r, u). Otherwise (a NaN n too)
+/// the compiled form decides: within the range, as above. Outside it, two
+/// finite non-zero vectors are first scaled by powers of two (exact) to
+/// largest components in [1, 2), which makes c, n and the squared lengths
+/// 2^-k times the plain ones; the same formula on the copies then gives the
+/// plain formula's bits wherever that formula neither overflowed nor
+/// underflowed. The copies count as parallel when their n is 0 or below the
+/// smaller of 1e-40·2^-k (the plain threshold) and 2^-54 times the product of
+/// their lengths, so that tiny vectors at a visible angle are not called
+/// parallel. Perpendicular vectors of any finite non-zero lengths thus give
+/// the quarter turn. A NaN or infinite component makes the assertion of
+/// SetRotate fail (report number 795).
+LINEAR_EXACT_ALWAYS_INLINE
+inline RotationMapR3 RotateToMapAnyLength(const VectorR3& fromVec, const VectorR3& toVec);
 
-// The builders below as compiled in the library, every path and check
-// included; the inline forms hand them what is rare.
-RotationMapR3 compiledRotateToMap(const VectorR3& fromVec, const VectorR3& toVec);
-RotationMapR3 compiledRotateToMapAnyLength(const VectorR3& fromVec, const VectorR3& toVec);
-
-// Whether a squared length a lies in [2^-78, 2^500], where RotateToMapAnyLength
-// applies its formula to the vectors as given: no square, product or cross
-// product of two such vectors overflows, none that matters underflows, and
-// the threshold 1e-40 on their cross product calls them parallel only at an
-// angle below 2^-54. A NaN is outside.
-inline bool withinRotateToRange(double a)
-{
-    return a >= 0x1p-78 && a <= 0x1p500;
-}
-
-// u = c times the reciprocal 1/n, the squares xx = ux·ux, yy = uy·uy,
-// zz = uz·uz, and whether u passes SetRotate's check, |(xx + yy) + zz - 1| <
-// 2e-6 (a NaN fails).
-struct UnitAxis {
-    double x, y, z, xx, yy, zz;
-    bool passes;
-};
-
-inline UnitAxis unitAxisOf(const VectorR3& c, double n)
-{
-    LINEAR_EXACT_SUMS
-    const double r = 1.0 / n;
-    UnitAxis u;
-    u.x = product(c.x, r);
-    u.y = product(c.y, r);
-    u.z = product(c.z, r);
-    u.xx = product(u.x, u.x);
-    u.yy = product(u.y, u.y);
-    u.zz = product(u.z, u.z);
-    u.passes = std::fabs(((u.xx + u.yy) + u.zz) - 1.0) < 2.0e-6;
-    return u;
-}
-
-// The map SetRotate(u, sn, cs) makes, for a u that passed the check, taking
-// its squares as computed for the check: t = 1 - cs, a = ux·t, b = a·uy,
-// d = a·uz, e = (uy·uz)·t, f = ux·sn, g = uy·sn, h = uz·sn; columns
-// (xx·t + cs, b + h, d - g), (b - h, yy·t + cs, e + f), (d + g, e - f, zz·t + cs).
-inline RotationMapR3 rotationOfUnitAxis(const UnitAxis& u, double sn, double cs)
-{
-    LINEAR_EXACT_SUMS
-    const double t = 1.0 - cs;
-    const double a = product(u.x, t);
-    const double b = product(a, u.y);
-    const double d = product(a, u.z);
-    const double e = product(product(u.y, u.z), t);
-    const double f = product(u.x, sn);
-    const double g = product(u.y, sn);
-    const double h = product(u.z, sn);
-    return RotationMapR3(product(u.xx, t) + cs, b + h, d - g, b - h, product(u.yy, t) + cs, e + f,
-                         d + g, e - f, product(u.zz, t) + cs);
-}
-
-} // namespace linear_exact
-
-// For unit vectors: the rotation about their common perpendicular that turns
-// fromVec into toVec. Opposite vectors give the half-turn about the
-// perpendicular GetOrtho gives for toVec. Lengths are not checked: other
-// inputs give maps that are not rotations. A zero toVec (with any fromVec,
-// two zero vectors included), a NaN or an infinite component stop the program
-// in the assertion of SetRotate (report number 795): the axis then comes
-// out with NaNs.
-// c = Cross(fromVec, toVec), n = c.Norm(), cs = fromVec ^ toVec. For
-// n > 1e-40, u = c times the reciprocal 1/n and the map is
-// RotationAxisCosSin(cs, n, u). Otherwise (a NaN n too) the compiled form
-// decides: the identity for cs > 0, else RotationAxisCosSin(cs, n, u) with
-// u from GetOrtho(toVec, u).
-// Always inline: clang would otherwise call a copy of it from every loop,
-// slower than the compiled form.
-#if defined(__GNUC__)
-__attribute__((always_inline))
-#endif
-inline RotationMapR3
-RotateToMap(const VectorR3& fromVec, const VectorR3& toVec)
-{
-#if LINEAR_EXACT_INLINE_ROTATE_TO
-    const VectorR3 c = Cross(fromVec, toVec);
-    const double n = c.Norm();
-    if (n > 1.0e-40) {
-        const linear_exact::UnitAxis u = linear_exact::unitAxisOf(c, n);
-        if (u.passes) {
-            return linear_exact::rotationOfUnitAxis(u, n, fromVec ^ toVec);
-        }
-    }
-    // Entry by entry, so that the two paths meet in registers rather than
-    // in a map on the stack.
-    const RotationMapR3 m = linear_exact::compiledRotateToMap(fromVec, toVec);
-    return RotationMapR3(m.m11, m.m21, m.m31, m.m12, m.m22, m.m32, m.m13, m.m23, m.m33);
-#else
-    return linear_exact::compiledRotateToMap(fromVec, toVec);
-#endif
-}
-
-// For vectors of any length: the rotation about their common perpendicular
-// that turns the direction of fromVec into the direction of toVec. Vectors of
-// the same direction, and a zero vector, give the identity; opposite
-// directions (cross product shorter than 1e-40, negative dot product) give the
-// half-turn about the perpendicular GetOrtho gives for toVec's direction, also
-// for vectors so short or so long that their dot product or toVec's squared
-// length would underflow or overflow (both are taken of copies rescaled by
-// powers of two). The threshold is absolute: nearly opposite vectors whose
-// rounded cross product is longer take the ordinary path, where that cross
-// product, mostly rounding, is the axis (as in RotateToMap).
-// c = Cross(fromVec, toVec), n = c.Norm(). When both squared lengths are
-// within linear_exact::withinRotateToRange and n >= 1e-40, u = c times the
-// reciprocal 1/n, r = 1/√(fromVec.NormSq()·toVec.NormSq()) and the map is
-// RotationAxisCosSin((fromVec ^ toVec)·r, n·r, u). Otherwise (a NaN n too)
-// the compiled form decides: within the range, as above. Outside it, two
-// finite non-zero vectors are first scaled by powers of two (exact) to
-// largest components in [1, 2), which makes c, n and the squared lengths
-// 2^-k times the plain ones; the same formula on the copies then gives the
-// plain formula's bits wherever that formula neither overflowed nor
-// underflowed. The copies count as parallel when their n is 0 or below the
-// smaller of 1e-40·2^-k (the plain threshold) and 2^-54 times the product of
-// their lengths, so that tiny vectors at a visible angle are not called
-// parallel. Perpendicular vectors of any finite non-zero lengths thus give
-// the quarter turn. A NaN or infinite component makes the assertion of
-// SetRotate fail (report number 795).
-#if defined(__GNUC__)
-__attribute__((always_inline))
-#endif
-inline RotationMapR3
-RotateToMapAnyLength(const VectorR3& fromVec, const VectorR3& toVec)
-{
-#if LINEAR_EXACT_INLINE_ROTATE_TO
-    LINEAR_EXACT_SUMS
-    using linear_exact::product;
-    const double fromSq = fromVec.NormSq();
-    const double toSq = toVec.NormSq();
-    if (linear_exact::withinRotateToRange(fromSq) && linear_exact::withinRotateToRange(toSq)) {
-        const VectorR3 c = Cross(fromVec, toVec);
-        const double n = c.Norm();
-        if (n >= 1.0e-40) {
-            const linear_exact::UnitAxis u = linear_exact::unitAxisOf(c, n);
-            if (u.passes) {
-                const double r = 1.0 / std::sqrt(product(fromSq, toSq));
-                return linear_exact::rotationOfUnitAxis(u, product(n, r),
-                                                        product(fromVec ^ toVec, r));
-            }
-        }
-    }
-    const RotationMapR3 m = linear_exact::compiledRotateToMapAnyLength(fromVec, toVec);
-    return RotationMapR3(m.m11, m.m21, m.m31, m.m12, m.m22, m.m32, m.m13, m.m23, m.m33);
-#else
-    return linear_exact::compiledRotateToMapAnyLength(fromVec, toVec);
-#endif
-}
-
-// The affine map x ↦ L·x + t. Storage: the linear part by ROWS (m11, m12, m13,
-// m21, ..., m33), then the translation m14, m24, m34: twelve doubles and
-// nothing else. Arguments are still taken column by column.
+/// The affine map x ↦ L·x + t. Storage: the linear part by ROWS (m11, m12, m13,
+/// m21, ..., m33), then the translation m14, m24, m34: twelve doubles and
+/// nothing else. Arguments are still taken column by column.
 class AffineMapR3 {
 public:
     double m11, m12, m13;
@@ -1139,33 +743,33 @@ public:
     double m31, m32, m33;
     double m14, m24, m34;
 
-    // The identity: L = I, t = 0.
+    /// The identity: L = I, t = 0.
     AffineMapR3()
         : m11(1.0), m12(0.0), m13(0.0), m21(0.0), m22(1.0), m23(0.0), m31(0.0), m32(0.0), m33(1.0),
           m14(0.0), m24(0.0), m34(0.0)
     {
     }
-    // The entries by columns of the 3x4 matrix: a1..a3 = m11, m21, m31; a4..a6 =
-    // m12, m22, m32; a7..a9 = m13, m23, m33; a10..a12 = m14, m24, m34.
+    /// The entries by columns of the 3x4 matrix: a1..a3 = m11, m21, m31; a4..a6 =
+    /// m12, m22, m32; a7..a9 = m13, m23, m33; a10..a12 = m14, m24, m34.
     AffineMapR3(double a1, double a2, double a3, double a4, double a5, double a6, double a7,
                 double a8, double a9, double a10, double a11, double a12);
-    // The map x ↦ L·x + t, from a 3x3 map of either kind and a translation:
-    // the twelve entries copied by name.
+    /// The map x ↦ L·x + t, from a 3x3 map of either kind and a translation:
+    /// the twelve entries copied by name.
     AffineMapR3(const Matrix3x3& L, const VectorR3& t)
         : m11(L.m11), m12(L.m12), m13(L.m13), m21(L.m21), m22(L.m22), m23(L.m23), m31(L.m31),
           m32(L.m32), m33(L.m33), m14(t.x), m24(t.y), m34(t.z)
     {
     }
 
-    // Becomes the identity, whatever it held before; returns the map.
+    /// Becomes the identity, whatever it held before; returns the map.
     AffineMapR3& SetIdentity();
-    // Only the translation becomes t; the linear part is kept. (Unlike
-    // LinearMapR4::SetTranslation, which makes the whole map a translation.)
-    // Returns the map.
+    /// Only the translation becomes t; the linear part is kept. (Unlike
+    /// LinearMapR4::SetTranslation, which makes the whole map a translation.)
+    /// Returns the map.
     AffineMapR3& SetTranslation(const VectorR3& t);
 
-    // Becomes the scaling x ↦ diag(s, s, s)·x, or diag(sx, sy, sz)·x, with a
-    // zero translation, whatever it held before; returns the map.
+    /// Becomes the scaling x ↦ diag(s, s, s)·x, or diag(sx, sy, sz)·x, with a
+    /// zero translation, whatever it held before; returns the map.
     AffineMapR3& SetScaling(double s) { return SetScaling(s, s, s); }
     AffineMapR3& SetScaling(double sx, double sy, double sz)
     {
@@ -1178,38 +782,38 @@ public:
         return *this;
     }
 
-    // Composition in place, as a transform stack composes: the map becomes
-    // this∘T, T the translation, scaling or rotation given, so that T acts
-    // first and then the old map. Each returns the map. What T leaves alone
-    // is kept as it was: for finite entries the results have the bits of the
-    // composition with T written out as a map, but for the sign of a zero
-    // (that composition also adds the products of T's zeros, which make an
-    // infinite entry a NaN and can turn -0 into +0); Rotate has its bits.
-    //
-    // Translate(t): the translation becomes the point this·t, with the bits
-    // of *this * t (component i is ((m_i1·t.x + m_i2·t.y) + m_i3·t.z) + m_i4);
-    // the linear part is kept.
+    /// Composition in place, as a transform stack composes: the map becomes
+    /// this∘T, T the translation, scaling or rotation given, so that T acts
+    /// first and then the old map. Each returns the map. What T leaves alone
+    /// is kept as it was: for finite entries the results have the bits of the
+    /// composition with T written out as a map, but for the sign of a zero
+    /// (that composition also adds the products of T's zeros, which make an
+    /// infinite entry a NaN and can turn -0 into +0); Rotate has its bits.
+    ///
+    /// Translate(t): the translation becomes the point this·t, with the bits
+    /// of *this * t (component i is ((m_i1·t.x + m_i2·t.y) + m_i3·t.z) + m_i4);
+    /// the linear part is kept.
     AffineMapR3& Translate(const VectorR3& t);
-    // Scale(sx, sy, sz): column j of the linear part times s_j (m_i1·sx,
-    // m_i2·sy, m_i3·sz, each rounded once); the translation is kept. A zero
-    // scale makes its column zero (a NaN where the entry was infinite or NaN).
-    // Scale(s) is Scale(s, s, s).
+    /// Scale(sx, sy, sz): column j of the linear part times s_j (m_i1·sx,
+    /// m_i2·sy, m_i3·sz, each rounded once); the translation is kept. A zero
+    /// scale makes its column zero (a NaN where the entry was infinite or NaN).
+    /// Scale(s) is Scale(s, s, s).
     AffineMapR3& Scale(double s) { return Scale(s, s, s); }
     AffineMapR3& Scale(double sx, double sy, double sz);
-    // Rotate(axis, theta): the linear part becomes L·R, R the rotation
-    // linear_exact::compiledAxisRotation(axis, theta) (the axis is normalised
-    // here, unlike in SetRotate: any non-zero length; a zero axis makes the
-    // linear part nine NaNs). Entry (i, j) is (m_i1·R_1j + m_i2·R_2j) +
-    // m_i3·R_3j, the bits of *this * LinearMapR3(R); the translation is kept.
+    /// Rotate(axis, theta): the linear part becomes L·R, R the rotation
+    /// linear_exact::compiledAxisRotation(axis, theta) (the axis is normalised
+    /// here, unlike in SetRotate: any non-zero length; a zero axis makes the
+    /// linear part nine NaNs). Entry (i, j) is (m_i1·R_1j + m_i2·R_2j) +
+    /// m_i3·R_3j, the bits of *this * LinearMapR3(R); the translation is kept.
     AffineMapR3& Rotate(const VectorR3& axis, double theta);
 
-    // The nine linear entries in column order; the translation is untouched.
+    /// The nine linear entries in column order; the translation is untouched.
     void SetLinearPart(double a1, double a2, double a3, double a4, double a5, double a6, double a7,
                        double a8, double a9);
 
-    // The linear part alone applied to the direction d, L·d (the translation
-    // is not added): component i is (m_i1·d.x + m_i2·d.y) + m_i3·d.z, each
-    // product rounded on its own, as Matrix3x3 * VectorR3 forms it.
+    /// The linear part alone applied to the direction d, L·d (the translation
+    /// is not added): component i is (m_i1·d.x + m_i2·d.y) + m_i3·d.z, each
+    /// product rounded on its own, as Matrix3x3 * VectorR3 forms it.
     VectorR3 TransformDirection(const VectorR3& d) const
     {
         LINEAR_EXACT_SUMS
@@ -1219,108 +823,55 @@ public:
                         (product(m31, d.x) + product(m32, d.y)) + product(m33, d.z));
     }
 
-    // The map becomes this∘B (B applied first); B must be another object,
-    // and then the bits are those of the value form A * B.
+    /// The map becomes this∘B (B applied first); B must be another object,
+    /// and then the bits are those of the value form A * B.
     void operator*=(const AffineMapR3& B);
 
-    // The inverse map; a singular linear part gives infinite or NaN entries.
+    /// The inverse map; a singular linear part gives infinite or NaN entries.
     AffineMapR3 Inverse() const;
-    // Becomes Inverse(); returns the map.
+    /// Becomes Inverse(); returns the map.
     AffineMapR3& Invert();
 
-    // The normal matrix (L⁻¹)ᵀ, which carries the normals of surfaces mapped
-    // by L: the cofactors of L times one reciprocal of its determinant, the
-    // bits of LinearMapR3's Inverse() of the linear part, transposed. For a
-    // rotation it is the rotation up to rounding. A singular linear part
-    // gives infinite or NaN entries.
+    /// The normal matrix (L⁻¹)ᵀ, which carries the normals of surfaces mapped
+    /// by L: the cofactors of L times one reciprocal of its determinant, the
+    /// bits of LinearMapR3's Inverse() of the linear part, transposed. For a
+    /// rotation it is the rotation up to rounding. A singular linear part
+    /// gives infinite or NaN entries.
     LinearMapR3 NormalMatrix() const;
-    // Writes the linear part to out[0..8] in column order (m11, m21, m31,
-    // m12, ...), rounded to float, as Matrix3x3::CopyToFloats does: for
-    // glUniformMatrix3fv with transpose false. The translation is not written.
+    /// Writes the linear part to out[0..8] in column order (m11, m21, m31,
+    /// m12, ...), rounded to float, as Matrix3x3::CopyToFloats does: for
+    /// glUniformMatrix3fv with transpose false. The translation is not written.
     void CopyLinearPartToFloats(float* out) const;
 
-    // The linear part becomes the rotation RotationMapR3::SetRotate would give,
-    // the translation is untouched; returns the map. Both assert
-    // that u is a unit vector, |u.NormSq() - 1| < 2e-6 (report number 937 for
-    // the angle form, 957 for the sine-cosine form).
+    /// The linear part becomes the rotation RotationMapR3::SetRotate would give,
+    /// the translation is untouched; returns the map. Both assert
+    /// that u is a unit vector, |u.NormSq() - 1| < 2e-6 (report number 937 for
+    /// the angle form, 957 for the sine-cosine form).
     AffineMapR3& SetRotate(const VectorR3& u, double theta);
     AffineMapR3& SetRotate(const VectorR3& u, double sn, double cs);
-    // RotationMapR3::ReNormalize on the linear part; returns the map.
+    /// RotationMapR3::ReNormalize on the linear part; returns the map.
     AffineMapR3& ReNormalize();
 
-    // For a linear part that is a rotation: the screw form
-    //   L·x + t = Rot(direction, angle)·(x - point) + point + slide·direction,
-    // with direction a unit vector, angle in [0, π] and point the point of the
-    // axis nearest the origin. Returns true when a rotation was found. A linear
-    // part with antisymmetric part exactly zero is a pure translation when
-    // its trace is at least 1: false, angle 0, point 0, direction along t (or
-    // (1, 0, 0) when t = 0) and slide |t|. Below that it is a half-turn: true,
-    // angle π, direction read from (L + I)/2 and signed so that its component
-    // of largest magnitude is positive (the first one on a tie). All four
-    // outputs are written on every call. Nothing checks that L is a rotation.
+    /// For a linear part that is a rotation: the screw form
+    ///   L·x + t = Rot(direction, angle)·(x - point) + point + slide·direction,
+    /// with direction a unit vector, angle in [0, π] and point the point of the
+    /// axis nearest the origin. Returns true when a rotation was found. A linear
+    /// part with antisymmetric part exactly zero is a pure translation when
+    /// its trace is at least 1: false, angle 0, point 0, direction along t (or
+    /// (1, 0, 0) when t = 0) and slide |t|. Below that it is a half-turn: true,
+    /// angle π, direction read from (L + I)/2 and signed so that its component
+    /// of largest magnitude is positive (the first one on a tie). All four
+    /// outputs are written on every call. Nothing checks that L is a rotation.
     bool GetScrewMotion(VectorR3& point, VectorR3& direction, double& slide, double& angle) const;
 };
 
-inline LinearMapR3 AffineMapR3::NormalMatrix() const
-{
-    const LinearMapR3 linear(m11, m21, m31, m12, m22, m32, m13, m23, m33);
-#if LINEAR_EXACT_LANES8 && !defined(__clang__) && __GNUC__ >= 12
-    // The eight lanes from two loads of four entries (entries 1 to 4 and 5 to
-    // 8 in storage order), as the affine product stores them, not Inverse()'s
-    // one wide load: that load of a map a loop has just stored waits for both
-    // stores to reach the cache, twice as long where they straddle cache
-    // lines, so the loop's time hung on its arrays' alignment (a scene graph:
-    // 11.8 or 24.5 ns a node).
-    using linear_exact::Lanes4;
-    Lanes4 rows1, rows2;
-    std::memcpy(&rows1, &m11, sizeof rows1);
-    std::memcpy(&rows2, &m22, sizeof rows2);
-    const linear_exact::Lanes8 x = __builtin_shufflevector(rows1, rows2, 0, 3, 6, 1, 4, 7, 2, 5);
-    const LinearMapR3 inverse = linear_exact::lanesInverse(linear, x);
-#elif defined(__clang__) || LINEAR_EXACT_LANES8
-    const LinearMapR3 inverse = linear.Inverse();
-#else
-    // Measured: g++ without eight lanes runs the scalar form faster here.
-    const LinearMapR3 inverse = linear_exact::scalarInverse(linear);
-#endif
-    // Column j of the result is row j of the inverse.
-    // clang-format off
-    return LinearMapR3(inverse.m11, inverse.m12, inverse.m13,
-                       inverse.m21, inverse.m22, inverse.m23,
-                       inverse.m31, inverse.m32, inverse.m33);
-    // clang-format on
-}
-
-// The point A·p = L·p + t: component i is ((m_i1·p.x + m_i2·p.y) + m_i3·p.z)
-// + m_i4, so it has the bits of A.TransformDirection(p) + t. Infinities and
-// NaNs follow the ordinary rules.
+/// The point A·p = L·p + t: component i is ((m_i1·p.x + m_i2·p.y) + m_i3·p.z)
+/// + m_i4, so it has the bits of A.TransformDirection(p) + t. Infinities and
+/// NaNs follow the ordinary rules.
 inline VectorR3 operator*(const AffineMapR3& A, const VectorR3& p)
 {
     const VectorR3 l = A.TransformDirection(p);
     return VectorR3(l.x + A.m14, l.y + A.m24, l.z + A.m34);
-}
-
-inline AffineMapR3& AffineMapR3::Translate(const VectorR3& t)
-{
-#if LINEAR_EXACT_LANES4 && defined(__clang__)
-    // The columns of the linear part in lanes, read entry by entry: clang
-    // would otherwise gather the entries of many maps across a loop.
-    LINEAR_EXACT_SUMS
-    using namespace linear_exact;
-    const Lanes4 c1{m11, m21, m31, m31};
-    const Lanes4 c2{m12, m22, m32, m32};
-    const Lanes4 c3{m13, m23, m33, m33};
-    const Lanes4 p = laneSum(c1, c2, c3, t.x, t.y, t.z) + Lanes4{m14, m24, m34, m34};
-    m14 = p[0];
-    m24 = p[1];
-    m34 = p[2];
-#else
-    const VectorR3 p = *this * t;
-    m14 = p.x;
-    m24 = p.y;
-    m34 = p.z;
-#endif
-    return *this;
 }
 
 inline AffineMapR3& AffineMapR3::Scale(double sx, double sy, double sz)
@@ -1355,97 +906,21 @@ inline AffineMapR3& AffineMapR3::Rotate(const VectorR3& axis, double theta)
     return *this;
 }
 
-namespace linear_exact {
-
-// A∘B compiled in the library, in lanes, with an AVX2 variant picked at run
-// time.
-AffineMapR3 compiledProduct(const AffineMapR3& A, const AffineMapR3& B);
-
-#if LINEAR_EXACT_LANES
-// A∘B in lanes, a row of the 3x4 result at a time: lane j of row i is entry
-// (i, j), from the rows of B times the entries of row i of A; the
-// translation's lane adds a_i4 last, the others add -0, which changes nothing.
-inline AffineMapR3 lanesProduct(const AffineMapR3& A, const AffineMapR3& B)
-{
-    LINEAR_EXACT_SUMS
-    AffineMapR3 r;
-#if LINEAR_EXACT_LANES4
-    // Row k of B with its translation entry, each read as four doubles from
-    // within the map.
-    const Lanes4 negativeZeros{-0.0, -0.0, -0.0, -0.0};
-    Lanes4 b1, b2, b3, t;
-    loadLanes(b1, &B.m11);
-    loadLanes(b2, &B.m21);
-    loadLanes(b3, &B.m31);
-    loadLanes(t, &A.m33);
-    b1 = LINEAR_EXACT_SHUFFLE4(b1, (Lanes4{B.m14, B.m14, B.m14, B.m14}), 0, 1, 2, 4);
-    b2 = LINEAR_EXACT_SHUFFLE4(b2, (Lanes4{B.m24, B.m24, B.m24, B.m24}), 0, 1, 2, 4);
-    b3 = LINEAR_EXACT_SHUFFLE4(b3, (Lanes4{B.m34, B.m34, B.m34, B.m34}), 0, 1, 2, 4);
-    // Row i of the result, L_A·t_B in the last lane.
-    const Lanes4 c1 = laneSum(b1, b2, b3, A.m11, A.m12, A.m13);
-    const Lanes4 c2 = laneSum(b1, b2, b3, A.m21, A.m22, A.m23);
-    const Lanes4 c3 = laneSum(b1, b2, b3, A.m31, A.m32, A.m33);
-    // In storage order; t_A is added to the translation, -0 to m33.
-    const Lanes4 low = LINEAR_EXACT_SHUFFLE4(c1, c2, 0, 1, 2, 4);
-    const Lanes4 middle = LINEAR_EXACT_SHUFFLE4(c2, c3, 1, 2, 4, 5);
-    const Lanes4 lastLanes = LINEAR_EXACT_SHUFFLE4(c1, c2, 3, 7, 3, 7);
-    const Lanes4 high = LINEAR_EXACT_SHUFFLE4(c3, lastLanes, 2, 4, 5, 3) +
-                        LINEAR_EXACT_SHUFFLE4(t, negativeZeros, 4, 1, 2, 3);
-    double* out = &r.m11;
-    std::memcpy(out, &low, sizeof low);
-    std::memcpy(out + 4, &middle, sizeof middle);
-    std::memcpy(out + 8, &high, sizeof high);
-#else
-    // Columns 1 and 2 of a row in one pair of lanes, column 3 and the
-    // translation in another.
-    Lanes2 b1, b2, b3;
-    loadLanes(b1, &B.m11);
-    loadLanes(b2, &B.m21);
-    loadLanes(b3, &B.m31);
-    const Lanes2 b1t{B.m13, B.m14}, b2t{B.m23, B.m24}, b3t{B.m33, B.m34};
-    const Lanes2 c1 = laneSum(b1, b2, b3, A.m11, A.m12, A.m13);
-    const Lanes2 c2 = laneSum(b1, b2, b3, A.m21, A.m22, A.m23);
-    const Lanes2 c3 = laneSum(b1, b2, b3, A.m31, A.m32, A.m33);
-    const Lanes2 c1t = laneSum(b1t, b2t, b3t, A.m11, A.m12, A.m13) + Lanes2{-0.0, A.m14};
-    const Lanes2 c2t = laneSum(b1t, b2t, b3t, A.m21, A.m22, A.m23) + Lanes2{-0.0, A.m24};
-    const Lanes2 c3t = laneSum(b1t, b2t, b3t, A.m31, A.m32, A.m33) + Lanes2{-0.0, A.m34};
-    std::memcpy(&r.m11, &c1, sizeof c1);
-    std::memcpy(&r.m21, &c2, sizeof c2);
-    std::memcpy(&r.m31, &c3, sizeof c3);
-    // clang-format off
-    r.m13 = c1t[0]; r.m14 = c1t[1];
-    r.m23 = c2t[0]; r.m24 = c2t[1];
-    r.m33 = c3t[0]; r.m34 = c3t[1];
-    // clang-format on
-#endif
-    return r;
-}
-#endif
-
-} // namespace linear_exact
-
-// A∘B: linear part L_A·L_B, translation L_A·t_B + t_A. Entry (i, j) is
-// (a_i1·b_1j + a_i2·b_2j) + a_i3·b_3j, translation i is
-// ((a_i1·b_14 + a_i2·b_24) + a_i3·b_34) + a_i4; every entry is formed from
-// the old ones, so either operand may receive the result. Infinities and
-// NaNs follow the ordinary rules.
-inline AffineMapR3 operator*(const AffineMapR3& A, const AffineMapR3& B)
-{
-#if LINEAR_EXACT_LANES && LINEAR_EXACT_INLINE_MAP_PRODUCTS
-    return linear_exact::lanesProduct(A, B);
-#else
-    return linear_exact::compiledProduct(A, B);
-#endif
-}
+/// A∘B: linear part L_A·L_B, translation L_A·t_B + t_A. Entry (i, j) is
+/// (a_i1·b_1j + a_i2·b_2j) + a_i3·b_3j, translation i is
+/// ((a_i1·b_14 + a_i2·b_24) + a_i3·b_34) + a_i4; every entry is formed from
+/// the old ones, so either operand may receive the result. Infinities and
+/// NaNs follow the ordinary rules.
+inline AffineMapR3 operator*(const AffineMapR3& A, const AffineMapR3& B);
 
 namespace linear_exact {
 
-// A *= B formed in place, compiled in the library; the form A *= A takes.
+/// A *= B formed in place, compiled in the library; the form A *= A takes.
 void compiledMultiplyInPlace(AffineMapR3& A, const AffineMapR3& B);
 
 } // namespace linear_exact
 
-// Another object B gives the value form's bits, so that is what it takes.
+/// Another object B gives the value form's bits, so that is what it takes.
 inline void AffineMapR3::operator*=(const AffineMapR3& B)
 {
     if (&B != this) {
@@ -1454,13 +929,13 @@ inline void AffineMapR3::operator*=(const AffineMapR3& B)
     }
     linear_exact::compiledMultiplyInPlace(*this, B);
 }
-// A∘M: linear part L_A·M, translation t_A.
+/// A∘M: linear part L_A·M, translation t_A.
 AffineMapR3 operator*(const AffineMapR3& A, const LinearMapR3& M);
-// M∘B: linear part M·L_B, translation M·t_B.
+/// M∘B: linear part M·L_B, translation M·t_B.
 AffineMapR3 operator*(const LinearMapR3& M, const AffineMapR3& B);
 
-// Three lines " <m11, m12, m13; m14>\n" and likewise for rows 2 and 3, each
-// entry in the stream's own precision and format.
+/// Three lines " <m11, m12, m13; m14>\n" and likewise for rows 2 and 3, each
+/// entry in the stream's own precision and format.
 std::ostream& operator<<(std::ostream& os, const AffineMapR3& A);
 
 static_assert(sizeof(VectorR3) == 3 * sizeof(double), "a vector is its three components");
@@ -1470,6 +945,8 @@ static_assert(sizeof(RotationMapR3) == sizeof(Matrix3x3), "no data beyond the en
 static_assert(sizeof(AffineMapR3) == 12 * sizeof(double), "a map is its twelve entries");
 
 } // namespace varnolo
+
+#include "detail/linearr3_forms.h"
 
 // The names in the global namespace as well, unless VARNOLO_NO_GLOBAL_NAMES is
 // defined before the first include.
