@@ -15,6 +15,7 @@
 #include "portable_atan2_table.h"
 #include "portable_dd.h"
 #include "portable_reduce.h"
+#include "portable_steps.h"
 #include <portable_math.h>
 
 #include <cstdint>
@@ -300,11 +301,13 @@ double atan2(double y, double x)
     n *= dd::pow2(k);
     Reduced v = reduceRatio(n, d);
     DD r = place(fast(v), quadrant);
-    if (r.hi == r.hi + r.lo * kRoundFast) {
+    if (VARNOLO_STEP_DECIDES(steps::Fast, r.hi == r.hi + r.lo * kRoundFast)) {
         angle = r.hi;
     } else {
         r = place(accurate(v), quadrant);
-        angle = r.hi == r.hi + r.lo * kRoundAccurate ? r.hi : exactAngle(n, d, v.i, quadrant);
+        angle = VARNOLO_STEP_DECIDES(steps::Accurate, r.hi == r.hi + r.lo * kRoundAccurate)
+                    ? r.hi
+                    : exactAngle(n, d, v.i, quadrant);
     }
     return negative ? -angle : angle;
 }

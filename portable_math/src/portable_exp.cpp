@@ -28,6 +28,7 @@
 #include "portable_exp_table.h"
 #include "portable_reduce.h"
 #include "portable_round.h"
+#include "portable_steps.h"
 #include <portable_math.h>
 
 #include <cmath>
@@ -142,7 +143,7 @@ struct Quick {
 [[gnu::always_inline]] inline bool quickDecides(const Quick& q, double& rounded)
 {
     rounded = q.t0 + (q.s - kQuickBound);
-    return rounded == q.t0 + (q.s + kQuickBound);
+    return VARNOLO_STEP_DECIDES(steps::Quick, rounded == q.t0 + (q.s + kQuickBound));
 }
 
 // The fast step: 2^(j/256) e^r = hi + lo within kFastBound, hi + lo not
@@ -175,7 +176,7 @@ struct Fast {
 [[gnu::always_inline]] inline bool fastDecides(const Fast& f, double& rounded)
 {
     rounded = f.hi + (f.lo - kFastBound);
-    return rounded == f.hi + (f.lo + kFastBound);
+    return VARNOLO_STEP_DECIDES(steps::Fast, rounded == f.hi + (f.lo + kFastBound));
 }
 
 // y 2^m for a normal result y 2^m and normal y, by adding m to y's exponent.
@@ -339,7 +340,7 @@ double scale(double y, int m)
     }
     Reduced v = reduceArgument(x);
     DD y = accurate(v);
-    if (y.hi == y.hi + y.lo * kRoundAccurate) {
+    if (VARNOLO_STEP_DECIDES(steps::Accurate, y.hi == y.hi + y.lo * kRoundAccurate)) {
         return y.hi * dd::pow2(v.m);
     }
     return reduce::toDouble(exactScaledExp(x, v.m)) * dd::pow2(v.m);
@@ -353,14 +354,14 @@ double scale(double y, int m)
     DD y = dd::fastTwoSum(f.hi, f.lo);
     std::int32_t m = f.k >> 8;
     double low = round::scaledDown(y.hi, y.lo - kFastBound, m);
-    if (low == round::scaledDown(y.hi, y.lo + kFastBound, m)) {
+    if (VARNOLO_STEP_DECIDES(steps::Fast, low == round::scaledDown(y.hi, y.lo + kFastBound, m))) {
         return low;
     }
     Reduced v = reduceArgument(x);
     y = accurate(v);
     double bound = dd::absBits(y.hi) * 0x1p-100;
     low = round::scaledDown(y.hi, y.lo - bound, v.m);
-    if (low == round::scaledDown(y.hi, y.lo + bound, v.m)) {
+    if (VARNOLO_STEP_DECIDES(steps::Accurate, low == round::scaledDown(y.hi, y.lo + bound, v.m))) {
         return low;
     }
     return roundedTiny(exactScaledExp(x, v.m), v.m);
@@ -394,7 +395,7 @@ double scale(double y, int m)
     }
     Reduced v = reduceArgument(x);
     DD y = accurate(v);
-    if (y.hi == y.hi + y.lo * kRoundAccurate) {
+    if (VARNOLO_STEP_DECIDES(steps::Accurate, y.hi == y.hi + y.lo * kRoundAccurate)) {
         return scale(y.hi, v.m);
     }
     return scale(reduce::toDouble(exactScaledExp(x, v.m)), v.m);

@@ -27,6 +27,7 @@
 #include "portable_exp_table.h"
 #include "portable_log_table.h"
 #include "portable_reduce.h"
+#include "portable_steps.h"
 #include <portable_math.h>
 
 #include <cmath>
@@ -120,7 +121,7 @@ struct Fast {
 [[gnu::always_inline]] inline bool fastDecides(const Fast& f, double& rounded)
 {
     rounded = f.hi + (f.lo - f.bound);
-    return rounded == f.hi + (f.lo + f.bound);
+    return VARNOLO_STEP_DECIDES(steps::Fast, rounded == f.hi + (f.lo + f.bound));
 }
 
 // log x in double-double to about 2^-103, normalised.
@@ -261,7 +262,7 @@ void accumulate(reduce::Fixed& a, const reduce::Fixed& b, bool subtract)
     Reduced v = split(bits);
     v.e -= scaled;
     DD y = accurate(v);
-    if (y.hi == y.hi + y.lo * kRoundAccurate) {
+    if (VARNOLO_STEP_DECIDES(steps::Accurate, y.hi == y.hi + y.lo * kRoundAccurate)) {
         return y.hi;
     }
     return exactLog(v);

@@ -1,5 +1,6 @@
 #include "portable_dd.h"
 #include "portable_reduce.h"
+#include "portable_steps.h"
 
 #include <portable_math.h>
 
@@ -691,7 +692,8 @@ double sin(double x)
     Split s = split(r);
     double out;
     bool even = (q & 1) == 0;
-    if (roundsSurely(even ? sinFast(s) : cosFast(s), kSinBound, out)) {
+    if (VARNOLO_STEP_DECIDES(steps::Fast,
+                             roundsSurely(even ? sinFast(s) : cosFast(s), kSinBound, out))) {
         sign ^= (even ? s.sign : 0) ^ ((q & 2) != 0 ? kSignBit : 0);
         return dd::fromBits(dd::bitsOf(out) ^ sign);
     }
@@ -712,7 +714,8 @@ double cos(double x)
     Split s = split(r);
     double out;
     bool even = (q & 1) == 0;
-    if (roundsSurely(even ? cosFast(s) : sinFast(s), kCosBound, out)) {
+    if (VARNOLO_STEP_DECIDES(steps::Fast,
+                             roundsSurely(even ? cosFast(s) : sinFast(s), kCosBound, out))) {
         std::uint64_t sign = (even ? 0 : s.sign) ^ (((q + 1) & 2) != 0 ? kSignBit : 0);
         return dd::fromBits(dd::bitsOf(out) ^ sign);
     }
@@ -743,7 +746,7 @@ double tan(double x)
         y = even ? divide(sn, cs) : divide(cs, sn);
     }
     double out;
-    if (roundsSurely(y, kTanBound, out)) {
+    if (VARNOLO_STEP_DECIDES(steps::Fast, roundsSurely(y, kTanBound, out))) {
         sign ^= s.sign ^ (even ? 0 : kSignBit);
         return dd::fromBits(dd::bitsOf(out) ^ sign);
     }
