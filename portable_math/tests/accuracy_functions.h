@@ -6,6 +6,7 @@
 #include <mpfr.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace accuracy {
@@ -61,7 +62,23 @@ struct Function {
     std::vector<Argument> specials;
     // Whether results are promised correctly rounded (else within 1 ulp).
     bool correctlyRounded;
+    // How many of its steps end in a rounding test (every step but the last).
+    int testedSteps = 1;
 };
+
+// One row of the table of hard-to-round inputs: the function's name, its
+// argument and the correctly rounded result.
+struct HardCase {
+    std::string function;
+    Argument argument;
+    double expected;
+};
+
+// The rows of a table file: one per line, "name input [input] result" as
+// 64-bit patterns in hexadecimal (atan2 takes y then x), anything after them
+// a comment, as are lines starting with '#'. False if the file cannot be read
+// or a line is malformed (reported on standard error).
+bool readHardCases(const char* path, std::vector<HardCase>& rows);
 
 // Adds a function to the table that the check runs through; each family's
 // file registers its own from a static initialiser.

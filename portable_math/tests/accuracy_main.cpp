@@ -1,16 +1,28 @@
 // Checks the library's own elementary functions against MPFR's correctly
-// rounded values on special values and random inputs, counting misrounded
-// results and the largest error in ulps.
+// rounded values on special values, the rows of a table of hard cases and
+// random inputs, counting misrounded results and the largest error in ulps.
 //
-//   portable_math_accuracy [--function NAME]... [--count N] [--seed S] [--show K] [--time]
+//   portable_math_accuracy [--function NAME]... [--count N] [--seed S] [--show K]
+//                          [--cases FILE] [--time]
 //
-// Without --function every registered function is checked. Exits with 1 when a
-// correctly rounded function misrounds one result (or another is 1 ulp or more
-// away), with 2 on a bad command line.
+// Without --function every registered function is checked. --cases adds the
+// table's rows for the checked functions, each row's result checked against
+// MPFR as well. Exits with 1 when a correctly rounded function misrounds one
+// result (or another is 1 ulp or more away) or a row disagrees with MPFR, with
+// 2 on a bad command line or table.
+//
+// Built against the forced copy of the functions (portable_math_accuracy_forced)
+// it takes --undecided fast (the fast step's rounding test always fails, so
+// the next step answers) or --undecided all (every rounding test fails, so the
+// last step answers), and fails unless that reached the function's tests.
 
 #include "accuracy_functions.h"
 
 #include <mpfr.h>
+
+#if defined(VARNOLO_FORCED_STEPS)
+#include "portable_steps.h"
+#endif
 
 #include <chrono>
 #include <cmath>
@@ -274,10 +286,73 @@ void time(const Function& f, std::uint64_t seed)
     }
 }
 
+// A table row: the library's result and the row's against MPFR's.
+void checkRow(const Function& f, const HardCase& row, Reference& reference, Stats& stats,
+              long& show, std::uint64_t& disagreeing)
+{
+    double expected = reference.rounded(f, row.argument);
+    if (bitsOf(expected) != bitsOf(row.expected)) {
+        ++disagreeing;
+        std::printf("  %s", f.name);
+        print(f, row.argument);
+        std::printf(": the table says %a, MPFR %a\n", row.expected, expected);
+    }
+    check(f, row.argument, reference, stats, show);
+}
+
+#if defined(VARNOLO_FORCED_STEPS)
+namespace steps = varnolo::portable_math::steps;
+
+bool parseForce(const std::string& word, int& below)
+{
+    if (word == "fast") {
+        below = steps::Accurate;
+    } else if (word == "all") {
+        below = steps::kTested + 1;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void startForcing(int below)
+{
+    steps::force = steps::Force{};
+    steps::force.below = below;
+}
+
+// Prints how many rounding tests were forced; false if a step that should
+// have been forced never was.
+bool reportForcing(const Function& f)
+{
+    bool reached = true;
+    std::printf("  %s, rounding tests made to fail:", f.name);
+    for (int step = steps::Fast; step < steps::force.below && step <= f.testedSteps; ++step) {
+        std::printf(" step %d %llu of %llu;", step, steps::force.forced[step],
+                    steps::force.tested[step]);
+        reached = reached && steps::force.forced[step] != 0;
+    }
+    std::printf("%s\n", reached ? "" : "  FAILED: a step's rounding test was never reached");
+    return reached;
+}
+#else
+bool parseForce(const std::string&, int&)
+{
+    std::fprintf(stderr, "--undecided needs the forced copy: portable_math_accuracy_forced\n");
+    return false;
+}
+void startForcing(int) {}
+bool reportForcing(const Function&)
+{
+    return true;
+}
+#endif
+
 int usage()
 {
     std::fprintf(stderr, "usage: portable_math_accuracy [--function NAME]... [--count N] "
-                         "[--seed S] [--show K] [--time]\n");
+                         "[--seed S] [--show K] [--cases FILE] [--undecided fast|all] "
+                         "[--time]\n");
     return 2;
 }
 
@@ -292,6 +367,8 @@ int main(int argc, char** argv)
     std::uint64_t seed = 1;
     long show = 10;
     bool timing = false;
+    const char* casesPath = nullptr;
+    int forceBelow = 0;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
@@ -303,6 +380,12 @@ int main(int argc, char** argv)
             seed = std::strtoull(argv[++i], nullptr, 10);
         } else if (arg == "--show" && hasValue) {
             show = std::strtol(argv[++i], nullptr, 10);
+        } else if (arg == "--cases" && hasValue) {
+            casesPath = argv[++i];
+        } else if (arg == "--undecided" && hasValue) {
+            if (!parseForce(argv[++i], forceBelow)) {
+                return usage();
+            }
         } else if (arg == "--time") {
             timing = true;
         } else {
@@ -328,6 +411,21 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    std::vector<HardCase> rows;
+    if (casesPath && !readHardCases(casesPath, rows)) {
+        return 2;
+    }
+    for (const HardCase& row : rows) {
+        bool known = false;
+        for (const Function& f : functions()) {
+            known = known || row.function == f.name;
+        }
+        if (!known) {
+            std::fprintf(stderr, "%s: no function \"%s\"\n", casesPath, row.function.c_str());
+            return 2;
+        }
+    }
+
     bool failed = false;
     Reference reference;
     for (const Function* f : chosen) {
@@ -336,11 +434,19 @@ int main(int argc, char** argv)
             continue;
         }
         auto start = std::chrono::steady_clock::now();
+        startForcing(forceBelow);
         Stats stats;
         for (const Argument& a : f->specials) {
             check(*f, a, reference, stats, show);
         }
         std::uint64_t specials = stats.count;
+        std::uint64_t disagreeing = 0;
+        for (const HardCase& row : rows) {
+            if (row.function == f->name) {
+                checkRow(*f, row, reference, stats, show, disagreeing);
+            }
+        }
+        std::uint64_t hard = stats.count - specials;
         unsigned totalWeight = 0;
         for (const Source& s : f->sources) {
             totalWeight += s.weight;
@@ -352,14 +458,23 @@ int main(int argc, char** argv)
         double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         bool bad = f->correctlyRounded ? stats.misrounded != 0 : !(stats.maxUlps < 1);
-        failed = failed || bad;
-        std::printf("%s: %llu special + %llu random inputs (seed %llu): %llu misrounded, "
-                    "largest error %.4f ulp at ",
+        bad = bad || disagreeing != 0;
+        std::printf("%s: %llu special + %llu hard-case + %llu random inputs (seed %llu): "
+                    "%llu misrounded, largest error %.4f ulp at ",
                     f->name, static_cast<unsigned long long>(specials),
-                    static_cast<unsigned long long>(count), static_cast<unsigned long long>(seed),
+                    static_cast<unsigned long long>(hard), static_cast<unsigned long long>(count),
+                    static_cast<unsigned long long>(seed),
                     static_cast<unsigned long long>(stats.misrounded), stats.maxUlps);
         print(*f, stats.worst);
+        if (disagreeing != 0) {
+            std::printf("; %llu table rows disagree with MPFR",
+                        static_cast<unsigned long long>(disagreeing));
+        }
         std::printf("; %.1f s%s\n", seconds, bad ? "  FAILED" : "");
+        if (forceBelow != 0 && !reportForcing(*f)) {
+            bad = true;
+        }
+        failed = failed || bad;
     }
     return failed ? 1 : 0;
 }

@@ -261,7 +261,8 @@ const int registered[] = {
                        {"subnormal results", 1, expUnderflow},
                        {"few-bit arguments, 2^-40 <= |x| < 2^9", 1, expFewBits}},
                       expSpecials(),
-                      true}),
+                      true,
+                      2}),
     registerFunction({"log",
                       portable_math::log,
                       nullptr,
@@ -275,7 +276,8 @@ const int registered[] = {
                        {"uniform in [0.25, 4]", 2, logOrdinary},
                        {"1 + d, d a few-bit multiple of 2^-64 to 2^-29", 1, logFewBits}},
                       logSpecials(),
-                      true}),
+                      true,
+                      2}),
     registerFunction({"atan2",
                       nullptr,
                       portable_math::atan2,
@@ -291,7 +293,8 @@ const int registered[] = {
                        {"subnormal and tiny results", 1, atan2Underflow},
                        {"few-bit arguments", 1, atan2FewBits}},
                       atan2Specials(),
-                      true}),
+                      true,
+                      2}),
 };
 
 } // namespace
