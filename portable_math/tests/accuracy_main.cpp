@@ -14,7 +14,8 @@
 // Built against the forced copy of the functions (portable_math_accuracy_forced)
 // it takes --undecided fast (the fast step's rounding test always fails, so
 // the next step answers) or --undecided all (every rounding test fails, so the
-// last step answers), and fails unless that reached the function's tests.
+// last step answers), and fails unless that reached the function's tests;
+// --undecided none only counts the tests each step ran.
 
 #include "accuracy_functions.h"
 
@@ -305,7 +306,9 @@ namespace steps = varnolo::portable_math::steps;
 
 bool parseForce(const std::string& word, int& below)
 {
-    if (word == "fast") {
+    if (word == "none") {
+        below = steps::Fast;
+    } else if (word == "fast") {
         below = steps::Accurate;
     } else if (word == "all") {
         below = steps::kTested + 1;
@@ -321,16 +324,18 @@ void startForcing(int below)
     steps::force.below = below;
 }
 
-// Prints how many rounding tests were forced; false if a step that should
-// have been forced never was.
+// Prints how many rounding tests each step ran and how many were made to
+// fail; false if a step that should have been forced never was.
 bool reportForcing(const Function& f)
 {
     bool reached = true;
-    std::printf("  %s, rounding tests made to fail:", f.name);
-    for (int step = steps::Fast; step < steps::force.below && step <= f.testedSteps; ++step) {
-        std::printf(" step %d %llu of %llu;", step, steps::force.forced[step],
-                    steps::force.tested[step]);
-        reached = reached && steps::force.forced[step] != 0;
+    std::printf("  %s, rounding tests run, made to fail, passed:", f.name);
+    for (int step = steps::Fast; step <= f.testedSteps; ++step) {
+        std::printf(" step %d %llu %llu %llu;", step, steps::force.tested[step],
+                    steps::force.forced[step], steps::force.kept[step]);
+        if (step < steps::force.below) {
+            reached = reached && steps::force.forced[step] != 0;
+        }
     }
     std::printf("%s\n", reached ? "" : "  FAILED: a step's rounding test was never reached");
     return reached;
@@ -351,7 +356,7 @@ bool reportForcing(const Function&)
 int usage()
 {
     std::fprintf(stderr, "usage: portable_math_accuracy [--function NAME]... [--count N] "
-                         "[--seed S] [--show K] [--cases FILE] [--undecided fast|all] "
+                         "[--seed S] [--show K] [--cases FILE] [--undecided none|fast|all] "
                          "[--time]\n");
     return 2;
 }
