@@ -62,8 +62,9 @@ struct Function {
     std::vector<Argument> specials;
     // Whether results are promised correctly rounded (else within 1 ulp).
     bool correctlyRounded;
-    // How many of its steps end in a rounding test (every step but the last).
-    int testedSteps = 1;
+    // Its steps that end in a rounding test (every step but the last), as the
+    // numbers of portable_steps.h: 1 quick, 2 fast, 3 accurate.
+    std::vector<int> testedSteps;
 };
 
 // One row of the table of hard-to-round inputs: the function's name, its

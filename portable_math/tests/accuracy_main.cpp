@@ -12,10 +12,10 @@
 // 2 on a bad command line or table.
 //
 // Built against the forced copy of the functions (portable_math_accuracy_forced)
-// it takes --undecided fast (the fast step's rounding test always fails, so
-// the next step answers) or --undecided all (every rounding test fails, so the
-// last step answers), and fails unless that reached the function's tests;
-// --undecided none only counts the tests each step ran.
+// it takes --undecided quick, fast or all: the rounding tests of that step and
+// of those before it always fail, so that the next step answers (all: the last
+// step answers every input), and it fails unless that reached the function's
+// tests; --undecided none only counts the tests each step ran.
 
 #include "accuracy_functions.h"
 
@@ -304,9 +304,12 @@ void checkRow(const Function& f, const HardCase& row, Reference& reference, Stat
 #if defined(VARNOLO_FORCED_STEPS)
 namespace steps = varnolo::portable_math::steps;
 
+// --undecided STEP: the rounding tests of STEP and of every step before it fail.
 bool parseForce(const std::string& word, int& below)
 {
     if (word == "none") {
+        below = steps::Quick;
+    } else if (word == "quick") {
         below = steps::Fast;
     } else if (word == "fast") {
         below = steps::Accurate;
@@ -324,13 +327,14 @@ void startForcing(int below)
     steps::force.below = below;
 }
 
-// Prints how many rounding tests each step ran and how many were made to
-// fail; false if a step that should have been forced never was.
+// Prints how many rounding tests each of the function's steps ran, how many
+// were made to fail and how many passed; false if one that should have been
+// made to fail never was.
 bool reportForcing(const Function& f)
 {
     bool reached = true;
     std::printf("  %s, rounding tests run, made to fail, passed:", f.name);
-    for (int step = steps::Fast; step <= f.testedSteps; ++step) {
+    for (int step : f.testedSteps) {
         std::printf(" step %d %llu %llu %llu;", step, steps::force.tested[step],
                     steps::force.forced[step], steps::force.kept[step]);
         if (step < steps::force.below) {
@@ -356,7 +360,7 @@ bool reportForcing(const Function&)
 int usage()
 {
     std::fprintf(stderr, "usage: portable_math_accuracy [--function NAME]... [--count N] "
-                         "[--seed S] [--show K] [--cases FILE] [--undecided none|fast|all] "
+                         "[--seed S] [--show K] [--cases FILE] [--undecided none|quick|fast|all] "
                          "[--time]\n");
     return 2;
 }

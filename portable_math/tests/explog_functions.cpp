@@ -262,7 +262,7 @@ const int registered[] = {
                        {"few-bit arguments, 2^-40 <= |x| < 2^9", 1, expFewBits}},
                       expSpecials(),
                       true,
-                      2}),
+                      {1, 2, 3}}),
     registerFunction({"log",
                       portable_math::log,
                       nullptr,
@@ -277,7 +277,7 @@ const int registered[] = {
                        {"1 + d, d a few-bit multiple of 2^-64 to 2^-29", 1, logFewBits}},
                       logSpecials(),
                       true,
-                      2}),
+                      {2, 3}}),
     registerFunction({"atan2",
                       nullptr,
                       portable_math::atan2,
@@ -294,7 +294,7 @@ const int registered[] = {
                        {"few-bit arguments", 1, atan2FewBits}},
                       atan2Specials(),
                       true,
-                      2}),
+                      {2, 3}}),
 };
 
 } // namespace

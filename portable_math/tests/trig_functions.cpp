@@ -213,7 +213,8 @@ Function trig(const char* name, double (*portable)(double), double (*system)(dou
              {"uniform in [-10, 10]", 2, trigOrdinary},
              {"near k*pi/2, k <= 2^20", 1, trigNearMultiples}},
             trigSpecials(),
-            true};
+            true,
+            {2}};
 }
 
 const int registered[] = {
