@@ -446,6 +446,214 @@ const Entry kTable[] = {
      0x1.6b5ce50000000p-1, 0x1.6f04340000000p-30, 0x1.68b5a94000000p-1, -0x1.149dad0000000p-29},
 };
 
+// tan(j/256) for j = 0..202 rounded to a double-double (printed by
+// portable_math/tools/trig_tables.py).
+const double kTanTable[][2] = {
+    {0x0.0p+0, 0x0.0p+0},
+    {0x1.0000555577778p-8, 0x1.521687a1eedb7p-62},
+    {0x1.00015557777afp-7, -0x1.12eaf386ee6bap-61},
+    {0x1.80048010336e3p-7, 0x1.ecaad2e6c5004p-61},
+    {0x1.0005557778549p-6, -0x1.4792827ea2e3ep-60},
+    {0x1.400a6b12d9739p-6, 0x1.4a19a921c2106p-64},
+    {0x1.8012010341f4fp-6, 0x1.22272a5bc5679p-60},
+    {0x1.c01c9785bc7bcp-6, -0x1.5dca4e0840077p-60},
+    {0x1.00155777aec08p-5, 0x1.5f48b25fa0262p-59},
+    {0x1.201e63d8a480ap-5, 0x1.1222c14f879d6p-61},
+    {0x1.4029b12e5d036p-5, 0x1.d606e3db20fa3p-60},
+    {0x1.60377fd3862bcp-5, 0x1.57c5b5a57dc9dp-59},
+    {0x1.80481036e4452p-5, 0x1.3d85e10c65fcep-60},
+    {0x1.a05ba2dd59647p-5, -0x1.679ac4992a781p-60},
+    {0x1.c0727863ee42dp-5, -0x1.b4e57b2e2af0ap-59},
+    {0x1.e08cd181dcb49p-5, 0x1.1f1e3f975e8d9p-59},
+    {0x1.005577854df01p-4, -0x1.f35b10671bea1p-58},
+    {0x1.106688f7f72b9p-4, -0x1.fcb55985490cdp-58},
+    {0x1.2079bda1f91bap-4, 0x1.5ac87bc418048p-58},
+    {0x1.308f361d99ba9p-4, 0x1.4cbd5df35d928p-58},
+    {0x1.40a71317603a9p-4, 0x1.e341cf23dfe5cp-58},
+    {0x1.50c1754f208c2p-4, 0x1.882408c7292d9p-59},
+    {0x1.60de7d99082fep-4, -0x1.0b00eb95c6311p-58},
+    {0x1.70fe4cdeac66dp-4, -0x1.1b411517ec664p-61},
+    {0x1.8121042019d39p-4, 0x1.e53de54163d36p-58},
+    {0x1.9146c474e59f3p-4, -0x1.2c14bd88ab690p-61},
+    {0x1.a16faf0d40347p-4, 0x1.5a68ce2de7e1bp-58},
+    {0x1.b19be53309a58p-4, 0x1.11d0926bdd64cp-59},
+    {0x1.c1cb884ae7ce3p-4, -0x1.91f3cfab70c67p-60},
+    {0x1.d1feb9d55e475p-4, 0x1.d3589cdd18a1ap-58},
+    {0x1.e2359b6fe83eap-4, 0x1.1322f1cadf7cfp-58},
+    {0x1.f2704ed61446dp-4, -0x1.1ac2a45c07caep-59},
+    {0x1.01577af1511a5p-3, -0x1.fba60a478d2b0p-59},
+    {0x1.0978d948518e9p-3, -0x1.4e345bde11555p-57},
+    {0x1.119c537e4dc4dp-3, -0x1.86d1b3972f757p-57},
+    {0x1.19c1fab2d3fb6p-3, -0x1.071d32f0e64abp-57},
+    {0x1.21e9e01751d9cp-3, -0x1.8f2e9b85cdb48p-60},
+    {0x1.2a1414efa91b0p-3, -0x1.fe29e60935febp-59},
+    {0x1.3240aa92c57ddp-3, -0x1.d06af58819344p-57},
+    {0x1.3a6fb26b34056p-3, -0x1.bb0caa218e6a2p-59},
+    {0x1.42a13df7bb968p-3, -0x1.981948de81ac0p-57},
+    {0x1.4ad55ecbf6fbbp-3, -0x1.f32b8a1bee604p-57},
+    {0x1.530c2690f05c9p-3, 0x1.7b323bbdd11bcp-57},
+    {0x1.5b45a705be341p-3, -0x1.826841e80b7edp-57},
+    {0x1.6381f20021d08p-3, -0x1.9360ee39e7d86p-58},
+    {0x1.6bc1196d276b6p-3, 0x1.bb5113cdf4871p-60},
+    {0x1.74032f51c7e36p-3, 0x1.c407111cded9fp-57},
+    {0x1.7c4845cb8c264p-3, -0x1.7506b8c92b0a2p-59},
+    {0x1.84906f1132568p-3, 0x1.20efcd2f809c3p-60},
+    {0x1.8cdbbd7354babp-3, 0x1.5489bdeb7b1c9p-58},
+    {0x1.952a435d12828p-3, 0x1.a5f37e2e25488p-61},
+    {0x1.9d7c1354ba6f9p-3, -0x1.cf1fa5c7be096p-57},
+    {0x1.a5d13ffc776f5p-3, 0x1.b89182a3a38d7p-57},
+    {0x1.ae29dc12ff346p-3, -0x1.b45238c88b4e1p-58},
+    {0x1.b685fa7442dc0p-3, 0x1.15e2fa0afabd5p-57},
+    {0x1.bee5ae1a21b03p-3, 0x1.602107fe39146p-58},
+    {0x1.c7490a1d1e12dp-3, 0x1.d2fc0e48d3694p-58},
+    {0x1.cfb021b514a25p-3, 0x1.33a06b8e2aa00p-57},
+    {0x1.d81b0839f5a64p-3, -0x1.ceb733107c419p-57},
+    {0x1.e089d12480d33p-3, 0x1.ae1f7579b3fd8p-57},
+    {0x1.e8fc900f0376bp-3, -0x1.b971a98dc7fb0p-57},
+    {0x1.f17358b619196p-3, -0x1.0aab21163cf59p-57},
+    {0x1.f9ee3ef96eaa2p-3, -0x1.c70683abde1b8p-58},
+    {0x1.0136ab6e44206p-2, 0x1.3a7ac46e45fffp-58},
+    {0x1.05785a43c4c56p-2, -0x1.9c6bfe7769a3dp-58},
+    {0x1.09bc362400794p-2, 0x1.40b8634043bcbp-56},
+    {0x1.0e024948dac9fp-2, -0x1.51349a0419593p-58},
+    {0x1.124a9dffbc075p-2, -0x1.fe1d3986fe341p-56},
+    {0x1.16953ea9fb257p-2, 0x1.06b03f377d8f0p-59},
+    {0x1.1ae235bd4920fp-2, 0x1.04d71be59e1fbp-56},
+    {0x1.1f318dc41deecp-2, 0x1.416ec874dbce6p-56},
+    {0x1.2383515e2701dp-2, 0x1.a622a8757f776p-58},
+    {0x1.27d78b40b7704p-2, 0x1.f391de0df335dp-56},
+    {0x1.2c2e463739c2dp-2, 0x1.cb93c32f2fb7ap-59},
+    {0x1.30878d23a3785p-2, -0x1.4da5be0bf5995p-56},
+    {0x1.34e36afeea48cp-2, -0x1.1fd0a90569f3cp-57},
+    {0x1.3941ead97b329p-2, -0x1.736dee67c7385p-57},
+    {0x1.3da317dbb35d2p-2, -0x1.6c1a67e091f49p-59},
+    {0x1.4206fd465adc8p-2, -0x1.1b4ce8080e5e1p-56},
+    {0x1.466da6732161ap-2, -0x1.d3131da867feep-58},
+    {0x1.4ad71ed51ce39p-2, -0x1.b8c42b22fff4bp-56},
+    {0x1.4f4371f94a4d6p-2, -0x1.2f20f31d1b0bdp-58},
+    {0x1.53b2ab87103e2p-2, -0x1.8f297160606e5p-57},
+    {0x1.5824d740c3e6ep-2, -0x1.d5e92cb3f7792p-56},
+    {0x1.5c9a01043014bp-2, -0x1.8a3aeeb99c243p-57},
+    {0x1.611234cb1e73dp-2, 0x1.f2dc65b5db120p-56},
+    {0x1.658d7eabe319ep-2, -0x1.6b4f98a342f61p-56},
+    {0x1.6a0bead9ea64cp-2, -0x1.d636b832182f8p-61},
+    {0x1.6e8d85a6493e1p-2, -0x1.80e8ea578b238p-56},
+    {0x1.73125b804fd02p-2, -0x1.83135d98dfabep-56},
+    {0x1.779a78f61ebd5p-2, -0x1.f6b39691799f1p-56},
+    {0x1.7c25eab53ee84p-2, -0x1.99d93ac3d79dfp-60},
+    {0x1.80b4bd8b3bdd9p-2, 0x1.5a80279094351p-59},
+    {0x1.8546fe6640eedp-2, 0x1.668778014787bp-56},
+    {0x1.89dcba55b9103p-2, -0x1.44e7869224429p-56},
+    {0x1.8e75fe8af1893p-2, -0x1.aeacbde680faep-56},
+    {0x1.9312d859bf8b0p-2, -0x1.de9ddeb7d4180p-57},
+    {0x1.97b3553928bdap-2, 0x1.0c27b1cb6b492p-56},
+    {0x1.9c5782c40ed6ep-2, 0x1.59de2842977fcp-56},
+    {0x1.a0ff6eb9de4dep-2, 0x1.0b3f4ef78100ap-58},
+    {0x1.a5ab26ff403edp-2, -0x1.522f5c7d91fa7p-59},
+    {0x1.aa5ab99ecf92dp-2, 0x1.f4da0c3eb5771p-57},
+    {0x1.af0e34c9d1807p-2, -0x1.d0bddceaa69d4p-56},
+    {0x1.b3c5a6d8f1796p-2, 0x1.2a5ed818d74d4p-56},
+    {0x1.b8811e4d009c3p-2, -0x1.2f8192327ea6bp-58},
+    {0x1.bd40a9cfb8be4p-2, 0x1.01f92997ba9f9p-58},
+    {0x1.c20458348326bp-2, 0x1.bbe1ebd1bdd9bp-60},
+    {0x1.c6cc387943101p-2, -0x1.168a008a4f3b9p-57},
+    {0x1.cb9859c724099p-2, -0x1.923f8a8057bf7p-57},
+    {0x1.d068cb736c500p-2, 0x1.895af99c04e01p-56},
+    {0x1.d53d9d0053381p-2, -0x1.95b3890de5b0ep-61},
+    {0x1.da16de1ddbc31p-2, 0x1.a0edccbe77631p-56},
+    {0x1.def49eaab37a1p-2, 0x1.1e48c7a265428p-56},
+    {0x1.e3d6eeb515a94p-2, -0x1.bfb2d1d9ba62fp-57},
+    {0x1.e8bdde7bb318bp-2, -0x1.551b271b41370p-58},
+    {0x1.eda97e6e9e5f1p-2, 0x1.10ad8f0c3d16dp-59},
+    {0x1.f299df303cebbp-2, -0x1.925b4a577d0aap-58},
+    {0x1.f78f11963ce6ap-2, -0x1.a0b36452fa263p-57},
+    {0x1.fc8926aa90063p-2, -0x1.d94cbf8f86866p-56},
+    {0x1.00c417d635bcep-1, 0x1.a42f326a4f815p-56},
+    {0x1.03461f08a685dp-1, -0x1.71d22a449a2eap-55},
+    {0x1.05cab1c302cd4p-1, -0x1.d7938b4b51b4dp-55},
+    {0x1.0851d8f7e487dp-1, 0x1.f53c3fb2b2a2cp-57},
+    {0x1.0adb9db6a1fa0p-1, 0x1.aa7c65faf545ap-56},
+    {0x1.0d68092bdb64ep-1, -0x1.9115b88532a0ap-55},
+    {0x1.0ff724a20ba82p-1, -0x1.23095b3a1f2b6p-56},
+    {0x1.1288f9821bed4p-1, 0x1.63d4764a30292p-55},
+    {0x1.151d9153fa6f6p-1, -0x1.61baf146a7c00p-57},
+    {0x1.17b4f5bf3474ap-1, 0x1.0c5e59201e209p-55},
+    {0x1.1a4f308b938f1p-1, 0x1.b7fbecbc98047p-56},
+    {0x1.1cec4ba1be39fp-1, -0x1.27c1889a1ec0ap-55},
+    {0x1.1f8c510bdbeabp-1, -0x1.e721e0f2491d7p-56},
+    {0x1.222f4af63cacdp-1, 0x1.5ffe451c2abd6p-56},
+    {0x1.24d543b004604p-1, -0x1.880bc03476816p-56},
+    {0x1.277e45abd9b2ep-1, -0x1.cf6e2f81355d7p-55},
+    {0x1.2a2a5b8098ef0p-1, -0x1.13f80937a0c02p-55},
+    {0x1.2cd98fea0ab88p-1, 0x1.bf004c33955cbp-57},
+    {0x1.2f8bedc99ed3ap-1, -0x1.db2c6e62a40bdp-56},
+    {0x1.324180272b110p-1, 0x1.f706216c491c0p-55},
+    {0x1.34fa5231ae7c3p-1, 0x1.c0ab3d5b3eba7p-55},
+    {0x1.37b66f4018e8ep-1, -0x1.1899339e50c0ep-56},
+    {0x1.3a75e2d216fe3p-1, -0x1.3bb3cdd02f1e5p-58},
+    {0x1.3d38b890e2df1p-1, -0x1.d545741414cc4p-56},
+    {0x1.3ffefc50198f5p-1, 0x1.a658cb23ba329p-55},
+    {0x1.42c8ba0e9537ap-1, -0x1.1817d3747956ap-56},
+    {0x1.4595fdf74c696p-1, -0x1.97ba7956b28e5p-57},
+    {0x1.4866d46236872p-1, -0x1.a43cbe9fb246ep-57},
+    {0x1.4b3b49d53574dp-1, -0x1.b407a46e33159p-56},
+    {0x1.4e136b0504b5fp-1, -0x1.cfa9c233bbb31p-56},
+    {0x1.50ef44d62e204p-1, 0x1.2398590276273p-55},
+    {0x1.53cee45e044b0p-1, 0x1.0037473ae19b1p-55},
+    {0x1.56b256e3a2e39p-1, 0x1.4ff493b6e992fp-57},
+    {0x1.5999a9e0f5129p-1, -0x1.ebf504ca1c5d4p-56},
+    {0x1.5c84eb03c21cep-1, 0x1.a894000c74f17p-56},
+    {0x1.5f74282ec06e5p-1, -0x1.1a30913359945p-55},
+    {0x1.62676f7aaf3bep-1, -0x1.738e704972aa9p-55},
+    {0x1.655ecf3776ef1p-1, -0x1.a80657cbfeeb6p-55},
+    {0x1.685a55ed508b0p-1, 0x1.3ab0e7445b441p-59},
+    {0x1.6b5a125df43fap-1, -0x1.daaefef2bf829p-55},
+    {0x1.6e5e1385cf5f5p-1, -0x1.dfaa72a792e05p-56},
+    {0x1.7166689d41ef0p-1, -0x1.f44ffce65ed2bp-55},
+    {0x1.74732119e4083p-1, 0x1.8aa07cee146f4p-64},
+    {0x1.77844cafd348cp-1, 0x1.004393bf9e111p-55},
+    {0x1.7a99fb53088c1p-1, -0x1.b66e4f0379e91p-57},
+    {0x1.7db43d38b62cap-1, 0x1.489d3c731da14p-55},
+    {0x1.80d322d8af0f3p-1, -0x1.0a28caf92d96fp-55},
+    {0x1.83f6bceed6b93p-1, -0x1.dd6470b323227p-56},
+    {0x1.871f1c7c9ab93p-1, -0x1.b9482098462efp-55},
+    {0x1.8a4c52ca75a77p-1, 0x1.4d66e6bea4d61p-55},
+    {0x1.8d7e71697c09dp-1, 0x1.a534b38728d4ap-60},
+    {0x1.90b58a34f3665p-1, 0x1.1b5a65f331655p-55},
+    {0x1.93f1af53f3d4ep-1, 0x1.f7f9be615a1d2p-55},
+    {0x1.9732f33b14612p-1, 0x1.c2d4507fd437ap-57},
+    {0x1.9a7968ae22917p-1, 0x1.e1030beb4a0ddp-57},
+    {0x1.9dc522c1e56b5p-1, -0x1.ee4c9de1be6b1p-59},
+    {0x1.a11634ddec4f5p-1, -0x1.d608cffd6a6dfp-56},
+    {0x1.a46cb2be6a0b2p-1, -0x1.29a64ecb1df2ep-56},
+    {0x1.a7c8b0761c830p-1, 0x1.81609fd9f79a2p-55},
+    {0x1.ab2a427041578p-1, 0x1.47f6dc014a039p-57},
+    {0x1.ae917d7297efbp-1, 0x1.1313c8e129b98p-55},
+    {0x1.b1fe769f7154ep-1, 0x1.32aa55fd9947dp-56},
+    {0x1.b5714377ce4f1p-1, 0x1.774574ac96ebdp-55},
+    {0x1.b8e9f9dd8c374p-1, -0x1.33dbd3fadfaccp-55},
+    {0x1.bc68b015a0f73p-1, -0x1.b0ad35e160fecp-56},
+    {0x1.bfed7cca66b49p-1, 0x1.8d237cd4d9245p-55},
+    {0x1.c378770df7a83p-1, 0x1.fbf85ebbfbbacp-56},
+    {0x1.c709b65c9aa7bp-1, 0x1.93ec21dbe5824p-55},
+    {0x1.caa1529f40ed9p-1, 0x1.a813846064b90p-55},
+    {0x1.ce3f642e15af6p-1, -0x1.98cfacf28c6b2p-55},
+    {0x1.d1e403d320183p-1, -0x1.da728ea998b0dp-55},
+    {0x1.d58f4accf8435p-1, 0x1.c2d4fce764957p-57},
+    {0x1.d94152d18fd82p-1, 0x1.e7e2d96921a81p-56},
+    {0x1.dcfa36110eeecp-1, -0x1.f3cf665127fd2p-57},
+    {0x1.e0ba0f38c5ebdp-1, 0x1.ca5961b489a27p-55},
+    {0x1.e480f97635083p-1, -0x1.e80a8d4caa22ap-56},
+    {0x1.e84f107a2a3f4p-1, 0x1.a7a85f2f69506p-56},
+    {0x1.ec24707bf6687p-1, 0x1.8cb6d1fadd1dap-55},
+    {0x1.f001363cba44dp-1, 0x1.54d319e74ff0ap-57},
+    {0x1.f3e57f0acc544p-1, 0x1.59d2c7bcfec07p-55},
+    {0x1.f7d168c5384cfp-1, 0x1.8ccb7f473760dp-57},
+    {0x1.fbc511df5917fp-1, 0x1.4e6ef3dde2f07p-55},
+    {0x1.ffc099648e404p-1, 0x1.f1945ff358e20p-56},
+    {0x1.01e20f7e06e4bp+0, 0x1.01a7dbf5a0245p-54},
+};
+
 // Bounds on the fast step's relative error. The largest terms: the rounding of
 // sin(j/256) times the cos polynomial (up to about 2^-69 of the result, for
 // j = 1), the sums below the leading term and the reduction's 2^-80; tan adds
@@ -454,6 +662,14 @@ const Entry kTable[] = {
 constexpr double kSinBound = 0x1p-67;
 constexpr double kCosBound = 0x1p-67;
 constexpr double kTanBound = 0x1p-66;
+// tan and cot from tan(j/256) (tanFromTable): the largest term is the
+// rounding of the polynomial tail th^3/3 + ... (four roundings, below 2^-51 of
+// it), which for j = 1 and th near -1/512 is 2^-19.6 of n = tan(1/512): up to
+// 2^-70.6 of the result; then the sums below the leading terms (2^-72.6), the
+// truncation (2^-76) and the reduction's 2^-80 times tan's condition
+// 2r/sin(2r) <= pi/2. Measured on 4 10^6 inputs (j = 1 among them), below
+// 2^-71.2.
+constexpr double kTanTableBound = 0x1p-68;
 
 constexpr double kQuarterPi = 0x1.921fb54442d18p-1; // just below pi/4
 
@@ -566,6 +782,28 @@ inline DD cotSmall(const Split& s)
     double third = (u.hi + u.lo) * 0x1.5555555555555p-2;
     double tail = third + u.hi * z * (0x1.6c16c16c16c17p-6 + z * 0x1.1566abc011567p-9);
     return dd::fastTwoSum(q1, rem * q1 - tail);
+}
+
+// For j >= 1: tan |r| = n / d and cot |r| = d / n with T = tan(j/256), u =
+// tan(th + tl), n = T + u and d = 1 - T u. u = th + ul, ul = tl (1 + th^2) +
+// th^3 (1/3 + th^2 2/15 + th^4 17/315) (the next term below 2^-77 of th);
+// T >= tan(1/256) > 2|th|, so n = (T.hi + th) + (T.lo + ul) never cancels by
+// more than a factor 2, and d = (1 - T.hi th) - (p.lo + (T.hi ul + T.lo th))
+// with T.hi th = p exact lies in [0.99, 1]; T.lo ul is below 2^-100 and left
+// out. The quotient as divide.
+inline DD tanFromTable(const Split& s, bool cot)
+{
+    const double* t = kTanTable[s.e - kTable];
+    double z = s.th * s.th;
+    double tail =
+        s.th * z * (0x1.5555555555555p-2 + z * (0x1.1111111111111p-3 + z * 0x1.ba1ba1ba1ba1cp-5));
+    double ul = s.tl * (1.0 + z) + tail;
+    DD a = dd::fastTwoSum(t[0], s.th);
+    DD n = dd::fastTwoSum(a.hi, a.lo + (t[1] + ul));
+    DD p = dd::twoProd(t[0], s.th);
+    DD b = dd::fastTwoSum(1.0, -p.hi);
+    DD d = dd::fastTwoSum(b.hi, b.lo - (p.lo + (t[0] * ul + t[1] * s.th)));
+    return cot ? divide(d, n) : divide(n, d);
 }
 
 // y rounded to a double if every value within y.hi * bound of it rounds the
@@ -738,15 +976,15 @@ double tan(double x)
     Split s = split(r);
     bool even = (q & 1) == 0;
     DD y;
+    double bound = kTanTableBound;
     if (s.e == kTable) {
         y = even ? tanSmall(s) : cotSmall(s);
+        bound = kTanBound;
     } else {
-        DD sn = sinFast(s);
-        DD cs = cosFast(s);
-        y = even ? divide(sn, cs) : divide(cs, sn);
+        y = tanFromTable(s, !even);
     }
     double out;
-    if (VARNOLO_STEP_DECIDES(steps::Fast, roundsSurely(y, kTanBound, out))) {
+    if (VARNOLO_STEP_DECIDES(steps::Fast, roundsSurely(y, bound, out))) {
         sign ^= s.sign ^ (even ? 0 : kSignBit);
         return dd::fromBits(dd::bitsOf(out) ^ sign);
     }

@@ -5,13 +5,14 @@ The bits of 2/pi (32 to a word, after two zero words), pi/2 in 256-bit fixed
 point, pi/2 as a double-double and as three doubles, the four Cody-Waite parts
 of pi/2 (33, 33, 53 and 53 significant bits) and the table of sin(j/256),
 cos(j/256) as double-doubles with their high parts rounded to 27 bits and the
-rest, all from mpmath at 2000 bits (the table's rows before clang-format). Then, for
+rest, and of tan(j/256) as double-doubles, all from mpmath at 2000 bits (the
+tables' rows before clang-format). Then, for
 portable_math/tests/trig_functions.cpp, one double in every fourth binade from 1 to
 2^1024 that lies close to a multiple of pi/2 (from the continued fraction of
 2^(e+1)/pi: m * 2^e with m a multiple of a convergent's denominator).
 """
 
-from mpmath import cos, floor, log, mp, mpf, nint, pi, sin
+from mpmath import cos, floor, log, mp, mpf, nint, pi, sin, tan
 
 mp.prec = 2000
 
@@ -92,6 +93,11 @@ def main():
         c27 = rounded27(c[0])
         row = (s[0], s[1], c[0], c[1], s27, s[0] - s27, c27, c[0] - c27)
         print("    {%s}," % ", ".join(x.hex() for x in row))
+
+    print("// kTanTable")
+    for j in range(203):
+        t = double_double(tan(mpf(j) / 256))
+        print("    {%s}," % ", ".join(x.hex() for x in t))
 
     print("// kNearMultiples")
     values = [near_multiple(e).hex() for e in range(-52, 972, 4)]
