@@ -69,11 +69,15 @@ Reduced reduceRatio(double n, double d)
     DD s = dd::twoSum(n, -(b * dh));
     DD num = dd::twoSum(s.hi, s.lo - b * (d - dh));
     DD den = dd::add(dd::twoSum(d, b * nh), b * (n - nh));
-    // num / den in double-double: the quotient, then the remainder over den.
-    double q = num.hi / den.hi;
+    // num / den in double-double: q = num.hi (1/den.hi), within an ulp of the
+    // quotient, then the remainder (num.hi - q den.hi exact by Sterbenz, the
+    // product exact) times 1/den.hi: one division, and t's error stays below
+    // 2^-102 of t.
+    double inverse = 1.0 / den.hi;
+    double q = num.hi * inverse;
     DD p = dd::twoProd(q, den.hi);
     double rem = (((num.hi - p.hi) - p.lo) + num.lo) - q * den.lo;
-    return {i, dd::fastTwoSum(q, rem / den.hi)};
+    return {i, dd::fastTwoSum(q, rem * inverse)};
 }
 
 // atan(n/d) in double-double to about 2^-67 (relative), not normalised.

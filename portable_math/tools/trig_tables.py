@@ -3,10 +3,9 @@
 
 The bits of 2/pi (32 to a word, after two zero words), pi/2 in 256-bit fixed
 point, pi/2 as a double-double and as three doubles, the four Cody-Waite parts
-of pi/2 (33, 33, 53 and 53 significant bits) and the table of sin(j/256),
-cos(j/256) as double-doubles with their high parts rounded to 27 bits and the
-rest, and of tan(j/256) as double-doubles, all from mpmath at 2000 bits (the
-tables' rows before clang-format). Then, for
+of pi/2 (33, 33, 53 and 53 significant bits) and the tables of sin(j/256)
+and cos(j/256), and of tan(j/256), as double-doubles, all from mpmath at 2000
+bits (the tables' rows before clang-format). Then, for
 portable_math/tests/trig_functions.cpp, one double in every fourth binade from 1 to
 2^1024 that lies close to a multiple of pi/2 (from the continued fraction of
 2^(e+1)/pi: m * 2^e with m a multiple of a convergent's denominator).
@@ -20,14 +19,6 @@ mp.prec = 2000
 def double_double(v):
     hi = float(v)
     return hi, float(v - mpf(hi))
-
-
-def rounded27(x):
-    """The double x rounded to nearest with 27 significant bits."""
-    if x == 0:
-        return 0.0
-    scale = mpf(2) ** (26 - int(floor(log(abs(mpf(x)), 2))))
-    return float(mp.nint(mpf(x) * scale) / scale)
 
 
 def near_multiple(e):
@@ -89,9 +80,7 @@ def main():
     for j in range(203):
         s = double_double(sin(mpf(j) / 256))
         c = double_double(cos(mpf(j) / 256))
-        s27 = rounded27(s[0])
-        c27 = rounded27(c[0])
-        row = (s[0], s[1], c[0], c[1], s27, s[0] - s27, c27, c[0] - c27)
+        row = (s[0], s[1], c[0], c[1])
         print("    {%s}," % ", ".join(x.hex() for x in row))
 
     print("// kTanTable")
