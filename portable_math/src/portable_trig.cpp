@@ -698,6 +698,39 @@ int reduceFor(double ax, DD& r)
     return reduce::reduceFast(ax, r);
 }
 
+// ax reduced and split for the fast step: k mod 4 and |r| = j/256 + th + tl.
+struct Reduced {
+    int q;
+    Split s;
+};
+
+inline Reduced reduceAndSplit(double ax)
+{
+    DD r;
+    int q = reduceFor(ax, r);
+    return {q, split(r)};
+}
+
+// The accurate step of sin, cos or tan of x, the sign of x restored for the
+// odd functions. Out of line and rarely taken, so that the fast step keeps
+// nothing for it.
+[[gnu::noinline, gnu::cold]] double accurateStep(double x, Fn fn)
+{
+    double y = accurate(dd::absBits(x), fn);
+    std::uint64_t sign = fn == Fn::Cos ? 0 : dd::bitsOf(x) & kSignBit;
+    return dd::fromBits(dd::bitsOf(y) ^ sign);
+}
+
+// The fast step's y rounded, its sign bit flipped by sign, where every value
+// within |y| bound of it rounds the same way; else the accurate step.
+inline double finish(DD y, double bound, std::uint64_t sign, double x, Fn fn)
+{
+    double out;
+    if (VARNOLO_STEP_DECIDES(steps::Fast, roundsSurely(y, bound, out)))
+        return dd::fromBits(dd::bitsOf(out) ^ sign);
+    return accurateStep(x, fn);
+}
+
 } // namespace
 
 // With x = k*pi/2 + r, sin x = (sin r, cos r, -sin r, -cos r) and cos x = (cos
@@ -710,19 +743,11 @@ double sin(double x)
     // Below 2^-27, x - x^3/6 rounds to x itself (zeros and subnormals included).
     if (ex < 1023 - 27)
         return x;
-    double ax = dd::absBits(x);
-    std::uint64_t sign = dd::bitsOf(x) & kSignBit;
-    DD r;
-    int q = reduceFor(ax, r);
-    Split s = split(r);
-    double out;
-    bool even = (q & 1) == 0;
-    if (VARNOLO_STEP_DECIDES(steps::Fast,
-                             roundsSurely(even ? sinFast(s) : cosFast(s), kSinBound, out))) {
-        sign ^= (even ? s.sign : 0) ^ ((q & 2) != 0 ? kSignBit : 0);
-        return dd::fromBits(dd::bitsOf(out) ^ sign);
-    }
-    return dd::fromBits(dd::bitsOf(accurate(ax, Fn::Sin)) ^ sign);
+    Reduced v = reduceAndSplit(dd::absBits(x));
+    bool even = (v.q & 1) == 0;
+    std::uint64_t sign =
+        (dd::bitsOf(x) & kSignBit) ^ (even ? v.s.sign : 0) ^ ((v.q & 2) != 0 ? kSignBit : 0);
+    return finish(even ? sinFast(v.s) : cosFast(v.s), kSinBound, sign, x, Fn::Sin);
 }
 
 double cos(double x)
@@ -733,18 +758,10 @@ double cos(double x)
     // Below 2^-27, 1 - x^2/2 rounds to 1.
     if (ex < 1023 - 27)
         return 1.0;
-    double ax = dd::absBits(x);
-    DD r;
-    int q = reduceFor(ax, r);
-    Split s = split(r);
-    double out;
-    bool even = (q & 1) == 0;
-    if (VARNOLO_STEP_DECIDES(steps::Fast,
-                             roundsSurely(even ? cosFast(s) : sinFast(s), kCosBound, out))) {
-        std::uint64_t sign = (even ? 0 : s.sign) ^ (((q + 1) & 2) != 0 ? kSignBit : 0);
-        return dd::fromBits(dd::bitsOf(out) ^ sign);
-    }
-    return accurate(ax, Fn::Cos);
+    Reduced v = reduceAndSplit(dd::absBits(x));
+    bool even = (v.q & 1) == 0;
+    std::uint64_t sign = (even ? 0 : v.s.sign) ^ (((v.q + 1) & 2) != 0 ? kSignBit : 0);
+    return finish(even ? cosFast(v.s) : sinFast(v.s), kCosBound, sign, x, Fn::Cos);
 }
 
 // tan x = tan r for even k, -cot r for odd k, with tan r = sign(r) tan |r|.
@@ -756,26 +773,12 @@ double tan(double x)
     // Below 2^-27, x + x^3/3 rounds to x itself.
     if (ex < 1023 - 27)
         return x;
-    double ax = dd::absBits(x);
-    std::uint64_t sign = dd::bitsOf(x) & kSignBit;
-    DD r;
-    int q = reduceFor(ax, r);
-    Split s = split(r);
-    bool even = (q & 1) == 0;
-    DD y;
-    double bound = kTanTableBound;
-    if (s.e == kTable) {
-        y = even ? tanSmall(s) : cotSmall(s);
-        bound = kTanBound;
-    } else {
-        y = tanFromTable(s, !even);
-    }
-    double out;
-    if (VARNOLO_STEP_DECIDES(steps::Fast, roundsSurely(y, bound, out))) {
-        sign ^= s.sign ^ (even ? 0 : kSignBit);
-        return dd::fromBits(dd::bitsOf(out) ^ sign);
-    }
-    return dd::fromBits(dd::bitsOf(accurate(ax, Fn::Tan)) ^ sign);
+    Reduced v = reduceAndSplit(dd::absBits(x));
+    bool even = (v.q & 1) == 0;
+    std::uint64_t sign = (dd::bitsOf(x) & kSignBit) ^ v.s.sign ^ (even ? 0 : kSignBit);
+    if (v.s.e == kTable)
+        return finish(even ? tanSmall(v.s) : cotSmall(v.s), kTanBound, sign, x, Fn::Tan);
+    return finish(tanFromTable(v.s, !even), kTanTableBound, sign, x, Fn::Tan);
 }
 
 } // namespace VARNOLO_PRODUCT_PATH
