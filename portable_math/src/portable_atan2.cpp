@@ -204,8 +204,9 @@ bool less(const reduce::Fixed& a, const reduce::Fixed& b)
 }
 
 // The angle from atan(n/d): n/d itself (case 0), pi - it (1), pi/2 - it (2)
-// or pi/2 + it (3); normalised.
-DD place(DD a, int quadrant)
+// or pi/2 + it (3); normalised. Inline in the fast step, which calls it on
+// every call.
+[[gnu::always_inline]] inline DD place(DD a, int quadrant)
 {
     switch (quadrant) {
     case 1:

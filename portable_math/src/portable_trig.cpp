@@ -507,9 +507,11 @@ inline Split split(DD r)
 
 // sin |r| = S + C t + (C (sin t - t) + S (cos t - 1) + cos(j/256 + th) tl), with
 // C.hi th = p exact (twoProd), S + p.hi by fastTwoSum (|S| > |p.hi| from j = 1
-// on, S = 0 at j = 0) and the rest summed below it, smallest first: p.lo, S's
-// and C's low parts. The slope cos(j/256 + th) is taken as C - S th + C (cos
-// th - 1): tl may reach 2^-49.
+// on, S = 0 at j = 0) and the rest summed below it: the low parts first (C's
+// times th, S's, p's, the fast two-sum's), each below 2^-52 of the result, the
+// polynomial terms, which come last from the longest chain, added once. The
+// slope cos(j/256 + th) is taken as C - S th + C (cos th - 1): tl may reach
+// 2^-49.
 inline DD sinFast(const Split& s)
 {
     const Entry& e = *s.e;
@@ -517,7 +519,7 @@ inline DD sinFast(const Split& s)
     DD h = dd::fastTwoSum(e.sinHi, p.hi);
     double slope = (e.cosHi - e.sinHi * s.th) + e.cosHi * s.cosTail;
     double small = e.cosHi * s.sinTail + e.sinHi * s.cosTail + slope * s.tl;
-    double lo = h.lo + (p.lo + (e.sinLo + (e.cosLo * s.th + small)));
+    double lo = (((e.cosLo * s.th + e.sinLo) + p.lo) + h.lo) + small;
     return dd::fastTwoSum(h.hi, lo);
 }
 
@@ -530,7 +532,7 @@ inline DD cosFast(const Split& s)
     DD h = dd::fastTwoSum(e.cosHi, -p.hi);
     double slope = (e.sinHi + e.cosHi * s.th) + e.sinHi * s.cosTail;
     double small = e.cosHi * s.cosTail - e.sinHi * s.sinTail - slope * s.tl;
-    double lo = h.lo - (p.lo + (e.sinLo * s.th - (e.cosLo + small)));
+    double lo = (((e.cosLo - e.sinLo * s.th) - p.lo) + h.lo) + small;
     return dd::fastTwoSum(h.hi, lo);
 }
 
