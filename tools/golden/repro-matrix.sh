@@ -706,7 +706,8 @@ report_progress() {
     ) 9>>"$work/progress.lock"
 }
 
-trap 'kill $(jobs -p) 2>/dev/null || true' INT TERM
+# The script stops too: without the exit bash would go on to the next configuration.
+trap 'kill $(jobs -p) 2>/dev/null || true; exit 130' INT TERM
 running=0
 rm -f "$work"/*.finished
 for config in "${configs[@]}"; do
