@@ -58,9 +58,12 @@ struct Reduced {
 // n and d in [2^-61, 2) with n <= d.
 Reduced reduceRatio(double n, double d)
 {
-    // The nearest integer to 64 n/d, through the 1.5 * 2^52 shift.
-    int i = static_cast<int>((n / d * 64 + 0x1.8p52) - 0x1.8p52);
-    double b = i * (1.0 / 64);
+    // The nearest integer to 64 n/d, through the 1.5 * 2^52 shift: the low bits
+    // of the shifted sum are i (at most 64), the sum less the shift is i as a
+    // double.
+    double shifted = n / d * 64 + 0x1.8p52;
+    int i = static_cast<int>(dd::bitsOf(shifted) & 0x7f);
+    double b = (shifted - 0x1.8p52) * (1.0 / 64);
     // b has 7 bits, so b times a 26- or 27-bit half of n or d is exact; n - b dh
     // is exact too from i = 2 on (n within a factor 2 of b dh), its error term
     // is kept for i = 1.
@@ -68,12 +71,17 @@ Reduced reduceRatio(double n, double d)
     double nh = dd::fromBits(dd::bitsOf(n) & kHighBits);
     DD s = dd::twoSum(n, -(b * dh));
     DD num = dd::twoSum(s.hi, s.lo - b * (d - dh));
-    DD den = dd::add(dd::twoSum(d, b * nh), b * (n - nh));
-    // num / den in double-double: q = num.hi (1/den.hi), within an ulp of the
-    // quotient, then the remainder (num.hi - q den.hi exact by Sterbenz, the
-    // product exact) times 1/den.hi: one division, and t's error stays below
-    // 2^-102 of t.
-    double inverse = 1.0 / den.hi;
+    // den = (d + b nh) + b (n - nh) in double-double: d >= b nh and d + b nh >=
+    // 1 > b (n - nh), so fast two-sums give the two-sums' doubles.
+    DD u = dd::fastTwoSum(d, b * nh);
+    DD v = dd::fastTwoSum(u.hi, b * (n - nh));
+    DD den = dd::fastTwoSum(v.hi, v.lo + u.lo);
+    // num / den in double-double: q = num.hi / (d + b n), the divisor rounded
+    // once from d and b alone so that the division starts before den is done,
+    // within two ulps of the quotient; then the remainder num - q den (num.hi - q
+    // den.hi exact by Sterbenz, the product exact) times the same reciprocal.
+    // t's error stays below 2^-102 of t.
+    double inverse = 1.0 / (d + b * n);
     double q = num.hi * inverse;
     DD p = dd::twoProd(q, den.hi);
     double rem = (((num.hi - p.hi) - p.lo) + num.lo) - q * den.lo;
