@@ -94,11 +94,12 @@ DD fast(const Reduced& v)
     const double* a = tables::kAtan[v.i];
     double t = v.t.hi;
     double t2 = t * t;
-    // atan(t) - t = t^3 (-1/3 + t^2/5 - t^4/7 + t^6/9), truncated below 2^-80.
-    double tail =
-        t * t2 *
-        (-0x1.5555555555555p-2 +
-         t2 * (0x1.999999999999ap-3 + t2 * (-0x1.2492492492492p-3 + t2 * 0x1.c71c71c71c71cp-4)));
+    // atan(t) - t = t^3 (-1/3 + t^2/5 - t^4/7 + t^6/9), truncated below 2^-80,
+    // in two halves (-1/3 + t^2/5) + t^4 (-1/7 + t^2/9) for a shorter chain.
+    double t4 = t2 * t2;
+    double tail = t * t2 *
+                  ((-0x1.5555555555555p-2 + t2 * 0x1.999999999999ap-3) +
+                   t4 * (-0x1.2492492492492p-3 + t2 * 0x1.c71c71c71c71cp-4));
     DD s = dd::fastTwoSum(a[0], t);
     return {s.hi, ((s.lo + a[1]) + v.t.lo) + tail};
 }

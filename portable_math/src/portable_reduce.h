@@ -49,7 +49,7 @@ int reduceMedium(double ax, dd::DD& r);
 // low part (error below 2^-100). Where that leaves |r| < 2^-20, k*C3 is taken
 // exactly and k*C4 subtracted too (error below 2^-123); where even that leaves
 // |r| < 2^-40, reduceFar; from 2^19 up, reduceMedium.
-inline int reduceFast(double ax, dd::DD& r)
+[[gnu::always_inline]] inline int reduceFast(double ax, dd::DD& r)
 {
     // pi/2 = C1 + C2 + C3 + C4 + O(2^-176).
     constexpr double kC1 = 0x1.921fb544p+0;

@@ -15,6 +15,11 @@
 // a multiple of pi/2), so a result could only be misrounded if its exact value
 // lay that close to a midpoint between two doubles.
 
+// The pieces of the fast step, inlined into each function whatever the
+// compiler's heuristics (g++ -O2 kept the reduction out of line, its result
+// passed through memory: a fifth of sin's time).
+#define VARNOLO_FAST_STEP [[gnu::always_inline]] inline
+
 namespace varnolo {
 namespace portable_math {
 namespace VARNOLO_PRODUCT_PATH {
@@ -489,7 +494,7 @@ struct Split {
 
 constexpr std::uint64_t kSignBit = 0x8000000000000000ULL;
 
-inline Split split(DD r)
+VARNOLO_FAST_STEP Split split(DD r)
 {
     Split s;
     s.sign = dd::bitsOf(r.hi) & kSignBit;
@@ -512,7 +517,7 @@ inline Split split(DD r)
 // polynomial terms, which come last from the longest chain, added once. The
 // slope cos(j/256 + th) is taken as C - S th + C (cos th - 1): tl may reach
 // 2^-49.
-inline DD sinFast(const Split& s)
+VARNOLO_FAST_STEP DD sinFast(const Split& s)
 {
     const Entry& e = *s.e;
     DD p = dd::twoProd(e.cosHi, s.th);
@@ -525,7 +530,7 @@ inline DD sinFast(const Split& s)
 
 // cos |r| = C - S t + (C (cos t - 1) - S (sin t - t) - sin(j/256 + th) tl), as
 // above (|C| > 0.7 > |S th|), the slope taken as S + C th + S (cos th - 1).
-inline DD cosFast(const Split& s)
+VARNOLO_FAST_STEP DD cosFast(const Split& s)
 {
     const Entry& e = *s.e;
     DD p = dd::twoProd(e.sinHi, s.th);
@@ -538,7 +543,7 @@ inline DD cosFast(const Split& s)
 
 // n / d in double-double: q1 = n.hi / d.hi, the remainder n - q1 d from the
 // exact product q1 * d.hi, then q2 = remainder * (1 / d.hi).
-inline DD divide(DD n, DD d)
+VARNOLO_FAST_STEP DD divide(DD n, DD d)
 {
     double q1 = n.hi / d.hi;
     double inverse = 1.0 / d.hi;
@@ -549,7 +554,7 @@ inline DD divide(DD n, DD d)
 
 // For |r| < 1/512 (j = 0, so th = |r.hi|): tan |r| = th + tl (1 + th^2) + th^3 (1/3 +
 // th^2 2/15 + th^4 17/315), the next term below 2^-77 of the result.
-inline DD tanSmall(const Split& s)
+VARNOLO_FAST_STEP DD tanSmall(const Split& s)
 {
     double z = s.th * s.th;
     double tail =
@@ -561,7 +566,7 @@ inline DD tanSmall(const Split& s)
 // below 2^-84 of the result, with u = th + tl renormalised to h + l (tl may be
 // 2^-29 of th, and 1/u needs (l/h)^2 negligible); 1/u as q1 = 1/h plus the
 // remainder (1 - q1 h - q1 l, from the exact product) times q1.
-inline DD cotSmall(const Split& s)
+VARNOLO_FAST_STEP DD cotSmall(const Split& s)
 {
     DD u = dd::fastTwoSum(s.th, s.tl);
     double q1 = 1.0 / u.hi;
@@ -580,7 +585,7 @@ inline DD cotSmall(const Split& s)
 // more than a factor 2, and d = (1 - T.hi th) - (p.lo + (T.hi ul + T.lo th))
 // with T.hi th = p exact lies in [0.99, 1]; T.lo ul is below 2^-100 and left
 // out. The quotient as divide.
-inline DD tanFromTable(const Split& s, bool cot)
+VARNOLO_FAST_STEP DD tanFromTable(const Split& s, bool cot)
 {
     const double* t = kTanTable[s.e - kTable];
     double z = s.th * s.th;
@@ -597,7 +602,7 @@ inline DD tanFromTable(const Split& s, bool cot)
 
 // y rounded to a double if every value within y.hi * bound of it rounds the
 // same way; false otherwise.
-bool roundsSurely(DD y, double bound, double& out)
+VARNOLO_FAST_STEP bool roundsSurely(DD y, double bound, double& out)
 {
     double e = dd::absBits(y.hi) * bound;
     double a = y.hi + (y.lo - e);
@@ -691,7 +696,7 @@ double nanFrom(double x)
 }
 
 // ax reduced for the fast step: r and k mod 4.
-int reduceFor(double ax, DD& r)
+VARNOLO_FAST_STEP int reduceFor(double ax, DD& r)
 {
     if (ax <= kQuarterPi) {
         r = {ax, 0.0};
@@ -706,7 +711,7 @@ struct Reduced {
     Split s;
 };
 
-inline Reduced reduceAndSplit(double ax)
+VARNOLO_FAST_STEP Reduced reduceAndSplit(double ax)
 {
     DD r;
     int q = reduceFor(ax, r);
@@ -725,7 +730,7 @@ inline Reduced reduceAndSplit(double ax)
 
 // The fast step's y rounded, its sign bit flipped by sign, where every value
 // within |y| bound of it rounds the same way; else the accurate step.
-inline double finish(DD y, double bound, std::uint64_t sign, double x, Fn fn)
+VARNOLO_FAST_STEP double finish(DD y, double bound, std::uint64_t sign, double x, Fn fn)
 {
     double out;
     if (VARNOLO_STEP_DECIDES(steps::Fast, roundsSurely(y, bound, out)))
