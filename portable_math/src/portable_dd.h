@@ -45,10 +45,19 @@ inline double pow2(int e)
     return fromBits(static_cast<std::uint64_t>(e + 1023) << 52);
 }
 
-// |x| by clearing the sign bit (NaN payloads kept).
+// |x| by clearing the sign bit (NaN payloads kept), in the floating-point
+// registers: the fabs instruction of every target clears that bit alone,
+// where going through the integer registers costs two moves.
 inline double absBits(double x)
 {
-    return fromBits(bitsOf(x) & 0x7fffffffffffffffULL);
+    return __builtin_fabs(x);
+}
+
+// 1 with the sign bit given (0 or 0x8000000000000000): a factor that flips
+// the sign of a product exactly.
+inline double unitWithSign(std::uint64_t sign)
+{
+    return fromBits(sign | 0x3ff0000000000000ULL);
 }
 
 struct DD {

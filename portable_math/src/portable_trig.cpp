@@ -503,7 +503,7 @@ VARNOLO_FAST_STEP Split split(DD r)
     double shifted = ar * 256.0 + 0x1.8p52;
     s.e = &kTable[dd::bitsOf(shifted) & 0xff];
     s.th = ar - (shifted - 0x1.8p52) * 0x1p-8; // exact: j/256 is within a factor 2 of ar
-    s.tl = dd::fromBits(dd::bitsOf(r.lo) ^ s.sign);
+    s.tl = r.lo * dd::unitWithSign(s.sign);
     double z = s.th * s.th;
     s.sinTail = s.th * z * (kS3 + z * (kS5 + z * kS7));
     s.cosTail = z * (kC2 + z * (kC4 + z * kC6));
@@ -734,7 +734,7 @@ VARNOLO_FAST_STEP double finish(DD y, double bound, std::uint64_t sign, double x
 {
     double out;
     if (VARNOLO_STEP_DECIDES(steps::Fast, roundsSurely(y, bound, out)))
-        return dd::fromBits(dd::bitsOf(out) ^ sign);
+        return out * dd::unitWithSign(sign); // out > 0: the product is exact
     return accurateStep(x, fn);
 }
 
