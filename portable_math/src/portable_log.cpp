@@ -6,22 +6,25 @@
 // E, c' are e, c or, from m about sqrt 2 on, e + 1 and 2c, so that nothing
 // cancels near x = 1. Three steps, each but the last ending where its error
 // bound decides the rounding: the fast step sums this as hi + lo with
-// log1p(r) - r from a polynomial in double, within r^2 2^-50 + |hi| 2^-75 (about
-// one input in 10^4 of [0.25, 4] goes on, one in 10^6 over all the doubles);
-// the accurate step evaluates log1p(r) again to about 2^-103 and sums in
-// double-double; the last one sums the three terms in 256-bit fixed point
-// (error below 2^-246) and rounds that.
+// log1p(r) - r from a polynomial in double, within r^2 2^-48 + |hi| 2^-75
+// (about one input in 3000 of [0.25, 4] goes on, one in 5 10^5 over all the
+// doubles); the accurate step evaluates log1p(r) again to about 2^-103 and
+// sums in double-double; the last one sums the three terms in 256-bit fixed
+// point (error below 2^-246) and rounds that.
 //
 // The fast step's bound: E ln2_0 - log(c')_0 + r is exact as hi plus the fast
 // two-sum's error t (E ln2_0 and -log(c')_0 are on the 2^-42 grid, and
 // exponents allow the fast two-sum); E ln2_1 - log(c')_1 leaves errors below
 // 2^-85, and |hi| >= 2^-10 wherever they are not zero. The polynomial of
-// (log1p(r) - r) / r^2 stops at r^5: r^6/8 < 2^-53.5 left out; its roundings
-// and those of r^2 and of r^2 times it stay below 1.5 2^-52, and the sum lo
-// adds 2^-53 (each relative to r^2). In all below r^2 2^-50.8 + |hi| 2^-76
-// (checked against MPFR on 10^6 inputs in each of four ranges: every normal
-// double, within 1/2 of 1, [0.25, 4], subnormals; with either product the
-// largest error seen was 0.28 of the bound).
+// (log1p(r) - r) / r^2 stops at r^4, its r^5 term folded into the lower ones
+// over |r| <= 2^-8.417 (Chebyshev's economisation): it is within 2^-48.83 of
+// the function there (the left-out T5 term and the tail from r^6 on, the
+// largest of 4001 points checked at 200 bits). Its roundings and those of r^2
+// and of r^2 times it stay below 1.5 2^-52, and the sum lo adds 2^-53 (each
+// relative to r^2). In all below r^2 2^-48.6 + |hi| 2^-76 (checked against
+// MPFR on 3 10^5 inputs in each of four ranges: every normal double, within
+// 1/2 of 1, [0.25, 4], subnormals; with either product the largest error seen
+// was 0.59 of the bound).
 
 #include "portable_dd.h"
 #include "portable_exp_table.h"
@@ -109,11 +112,13 @@ struct Fast {
     double t = (w - hi) + r;
     double r2 = r * r;
     double r4 = r2 * r2;
-    // (log1p(r) - r) / r^2 = -1/2 + r/3 - r^2/4 + r^3/5 - r^4/6 + r^5/7 - ...
-    double lo = ((t + (ed * tables::kLogLn2[1] + l[1])) + r2 * (-0.5 + r * 0x1.5555555555555p-2)) +
-                r4 * ((-0.25 + r * 0x1.999999999999ap-3) +
-                      r2 * (-0x1.5555555555555p-3 + r * 0x1.2492492492492p-3));
-    return {hi, lo, r2 * 0x1p-50 + std::fabs(hi) * 0x1p-75};
+    // (log1p(r) - r) / r^2 = -1/2 + r/3 - r^2/4 + r^3/5 - r^4/6 + r^5/7 - ..., the
+    // r^5 term folded into the r and r^3 ones over |r| <= h = 2^-8.417 (r^5 =
+    // h^5 (T5(r/h) + 20 (r/h)^3 - 5 r/h) / 16 with T5 left out): r/3 - (5/16) h^4
+    // r/7 and r^3/5 + (5/4) h^2 r^3/7.
+    double lo = ((t + (ed * tables::kLogLn2[1] + l[1])) + r2 * (-0.5 + r * 0x1.5555555546f1cp-2)) +
+                r4 * ((-0.25 + r * 0x1.999a66c767507p-3) + r2 * -0x1.5555555555555p-3);
+    return {hi, lo, r2 * 0x1p-48 + std::fabs(hi) * 0x1p-75};
 }
 
 // The fast step's result rounded, when both ends of its error interval round
