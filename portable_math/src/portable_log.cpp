@@ -17,9 +17,10 @@
 // exponents allow the fast two-sum); E ln2_1 - log(c')_1 leaves errors below
 // 2^-85, and |hi| >= 2^-10 wherever they are not zero. The polynomial of
 // (log1p(r) - r) / r^2 stops at r^4, its r^5 term folded into the lower ones
-// over |r| <= 2^-8.417 (Chebyshev's economisation): it is within 2^-48.83 of
-// the function there (the left-out T5 term and the tail from r^6 on, the
-// largest of 4001 points checked at 200 bits). Its roundings and those of r^2
+// (Chebyshev's economisation) over |r| <= 767/2^18 = 2^-8.417, the table's
+// largest |m c - 1|: it is within 2^-48.83 of the function there (the
+// left-out T5 term and the tail from r^6 on; the largest of 4001 points
+// checked at 200 bits). Its roundings and those of r^2
 // and of r^2 times it stay below 1.5 2^-52, and the sum lo adds 2^-53 (each
 // relative to r^2). In all below r^2 2^-48.6 + |hi| 2^-76 (checked against
 // MPFR on 3 10^5 inputs in each of four ranges: every normal double, within
@@ -113,7 +114,7 @@ struct Fast {
     double r2 = r * r;
     double r4 = r2 * r2;
     // (log1p(r) - r) / r^2 = -1/2 + r/3 - r^2/4 + r^3/5 - r^4/6 + r^5/7 - ..., the
-    // r^5 term folded into the r and r^3 ones over |r| <= h = 2^-8.417 (r^5 =
+    // r^5 term folded into the r and r^3 ones over |r| <= h = 767/2^18 (r^5 =
     // h^5 (T5(r/h) + 20 (r/h)^3 - 5 r/h) / 16 with T5 left out): r/3 - (5/16) h^4
     // r/7 and r^3/5 + (5/4) h^2 r^3/7.
     double lo = ((t + (ed * tables::kLogLn2[1] + l[1])) + r2 * (-0.5 + r * 0x1.5555555546f1cp-2)) +
