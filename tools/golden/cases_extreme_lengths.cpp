@@ -5,21 +5,13 @@
 
 #include "cases.h"
 
+#include "case_inputs.h"
 #include "inputs.h"
 #include "linear_batch.h"
 
 #include <cmath>
-#include <functional>
 
 namespace {
-
-void forCases(const char* seedName, int count, const std::function<void(Inputs&, int)>& fn)
-{
-    Inputs in(seedName);
-    for (int i = 0; i < count; ++i) {
-        fn(in, i);
-    }
-}
 
 VectorR3 scaled(const VectorR3& v, int e)
 {

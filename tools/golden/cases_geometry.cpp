@@ -3,6 +3,7 @@
 
 #include "cases.h"
 
+#include "case_inputs.h"
 #include "inputs.h"
 #include "linear_geometry.h"
 
@@ -19,17 +20,9 @@ const double kNaN = NAN;
 const ClipDepth kDepths[] = {ClipDepth::MinusOneToOne, ClipDepth::ZeroToOne, ClipDepth::OneToZero};
 const char* const kDepthNames[] = {"MinusOneToOne", "ZeroToOne", "OneToZero"};
 
-VectorR3 vector3(Inputs& in, double (Inputs::*draw)())
-{
-    const double x = (in.*draw)();
-    const double y = (in.*draw)();
-    const double z = (in.*draw)();
-    return VectorR3(x, y, z);
-}
-
 VectorR3 unit(Inputs& in)
 {
-    VectorR3 v = vector3(in, &Inputs::ordinary);
+    VectorR3 v = vectorR3Of(in, &Inputs::ordinary);
     return v.Normalize();
 }
 
@@ -59,7 +52,7 @@ void addReflectRefract(Record& out)
 {
     Inputs in("Reflect");
     for (int k = 0; k < kCases; ++k) {
-        VectorR3 i = k % 5 == 4 ? vector3(in, &Inputs::any) : vector3(in, &Inputs::ordinary);
+        VectorR3 i = k % 5 == 4 ? vectorR3Of(in, &Inputs::any) : vectorR3Of(in, &Inputs::ordinary);
         VectorR3 n = unit(in);
         if (k % 10 == 3) {
             n = VectorR3(); // no normal
@@ -97,10 +90,10 @@ void addRayPlane(Record& out)
 {
     Inputs in("IntersectRayPlane");
     for (int k = 0; k < kCases; ++k) {
-        VectorR3 origin = vector3(in, &Inputs::ordinary);
-        VectorR3 direction = vector3(in, &Inputs::ordinary);
-        const VectorR3 point = vector3(in, &Inputs::ordinary);
-        VectorR3 normal = vector3(in, k % 7 == 2 ? &Inputs::wide : &Inputs::ordinary);
+        VectorR3 origin = vectorR3Of(in, &Inputs::ordinary);
+        VectorR3 direction = vectorR3Of(in, &Inputs::ordinary);
+        const VectorR3 point = vectorR3Of(in, &Inputs::ordinary);
+        VectorR3 normal = vectorR3Of(in, k % 7 == 2 ? &Inputs::wide : &Inputs::ordinary);
         switch (k % 8) {
         case 1: // parallel: the direction in the plane's axes
             normal = VectorR3(0.0, normal.y, 0.0);
@@ -118,7 +111,7 @@ void addRayPlane(Record& out)
             origin.z = direction.z;
             break;
         case 7:
-            direction = vector3(in, &Inputs::any);
+            direction = vectorR3Of(in, &Inputs::any);
             break;
         default:
             break;
@@ -152,9 +145,9 @@ LinearMapR4 viewProjection(Inputs& in, ClipDepth depth, bool anyEntries)
         }
         return m;
     }
-    const VectorR3 eye = vector3(in, &Inputs::ordinary);
-    const VectorR3 center = vector3(in, &Inputs::ordinary);
-    const VectorR3 up = vector3(in, &Inputs::ordinary);
+    const VectorR3 eye = vectorR3Of(in, &Inputs::ordinary);
+    const VectorR3 center = vectorR3Of(in, &Inputs::ordinary);
+    const VectorR3 up = vectorR3Of(in, &Inputs::ordinary);
     LinearMapR4 view;
     view.SetLookAt(eye, center, up);
     const double right = std::fabs(in.ordinary());
@@ -194,10 +187,10 @@ void addFrustumCases(Record& out)
             putPlanes(set, g);
             out.line("Frustum::Set/" + depth, k, fields(m), set);
 
-            const VectorR3 p = vector3(in, k % 6 == 1 ? &Inputs::any : &Inputs::ordinary);
+            const VectorR3 p = vectorR3Of(in, k % 6 == 1 ? &Inputs::any : &Inputs::ordinary);
             const double r = k % 9 == 4 ? in.any() : std::fabs(in.ordinary());
-            const VectorR3 lo = vector3(in, &Inputs::ordinary);
-            const VectorR3 size = vector3(in, &Inputs::ordinary);
+            const VectorR3 lo = vectorR3Of(in, &Inputs::ordinary);
+            const VectorR3 size = vectorR3Of(in, &Inputs::ordinary);
             const VectorR3 hi =
                 lo + VectorR3(std::fabs(size.x), std::fabs(size.y), std::fabs(size.z));
             out.line("Frustum::Contains/" + depth, k, fields(m, p), fields(f.Contains(p)));
@@ -277,9 +270,9 @@ void addGeometryLoops(Record& out)
         i.push_back(a);
         n.push_back(b);
         e.push_back(eta(in, k));
-        o.push_back(vector3(in, &Inputs::ordinary));
-        d.push_back(vector3(in, k % 9 == 4 ? &Inputs::any : &Inputs::ordinary));
-        p.push_back(vector3(in, &Inputs::ordinary));
+        o.push_back(vectorR3Of(in, &Inputs::ordinary));
+        d.push_back(vectorR3Of(in, k % 9 == 4 ? &Inputs::any : &Inputs::ordinary));
+        p.push_back(vectorR3Of(in, &Inputs::ordinary));
         r.push_back(std::fabs(in.ordinary()));
     }
     using V3 = VectorR3;

@@ -7,11 +7,11 @@
 
 #include "cases.h"
 
+#include "case_inputs.h"
 #include "inputs.h"
 #include "linear_homogeneous.h"
 
 #include <cfloat>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,14 +22,6 @@ const int kCases = 40;
 const int kItems = 67;
 const double kInf = fromBits(0x7ff0000000000000ULL);
 const double kNaN = fromBits(0x7ff8000000000000ULL);
-
-void forCases(const char* seedName, int count, const std::function<void(Inputs&, int)>& fn)
-{
-    Inputs in(seedName);
-    for (int i = 0; i < count; ++i) {
-        fn(in, i);
-    }
-}
 
 // One case in four has entries with edge values (infinities and NaNs
 // among them); the others ordinary ones.

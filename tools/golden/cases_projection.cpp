@@ -4,6 +4,7 @@
 
 #include "cases.h"
 
+#include "case_inputs.h"
 #include "inputs.h"
 #include "linear_projection.h"
 
@@ -31,20 +32,7 @@ void forCases(const std::string& name, int count, void (*fn)(Record&, Inputs&, i
 // A map of any entries, so that a setter is seen to overwrite all sixteen.
 LinearMapR4 anyMap(Inputs& in)
 {
-    LinearMapR4 m;
-    double* e = &m.m11;
-    for (int k = 0; k < 16; ++k) {
-        e[k] = in.any();
-    }
-    return m;
-}
-
-VectorR3 vector3(Inputs& in, double (Inputs::*draw)())
-{
-    const double x = (in.*draw)();
-    const double y = (in.*draw)();
-    const double z = (in.*draw)();
-    return VectorR3(x, y, z);
+    return entriesOf<LinearMapR4>(in, &Inputs::any);
 }
 
 // Positive distances, now and then equal, infinite or of any value.
@@ -134,31 +122,9 @@ void boxCase(Record& out, Inputs& in, int i, int d)
 void lookAtCase(Record& out, Inputs& in, int i, int)
 {
     LinearMapR4 m = anyMap(in);
-    const VectorR3 eye = vector3(in, &Inputs::ordinary);
-    VectorR3 center = vector3(in, &Inputs::ordinary);
-    VectorR3 up = vector3(in, &Inputs::ordinary);
-    switch (i % 10) {
-    case 1:
-        center = eye; // no view direction
-        break;
-    case 3:
-        up = VectorR3(); // no up
-        break;
-    case 5: // up along the view direction
-        up = center;
-        up -= eye;
-        break;
-    case 7:
-        up = VectorR3(0.0, 1.0, 0.0);
-        break;
-    case 9:
-        center = vector3(in, &Inputs::any);
-        break;
-    default:
-        break;
-    }
-    m.SetLookAtLH(eye, center, up);
-    out.line("LinearMapR4::SetLookAtLH", i, fields(eye, center, up), fields(m));
+    const LookAt v = lookAtOf(in, i);
+    m.SetLookAtLH(v.eye, v.center, v.up);
+    out.line("LinearMapR4::SetLookAtLH", i, fields(v.eye, v.center, v.up), fields(m));
 }
 
 // A camera without tangents (whose bits other C libraries change): a
@@ -172,9 +138,9 @@ struct Camera {
 Camera camera(Inputs& in, ClipDepth depth)
 {
     Camera c;
-    c.eye = vector3(in, &Inputs::ordinary);
-    const VectorR3 center = vector3(in, &Inputs::ordinary);
-    const VectorR3 up = vector3(in, &Inputs::ordinary);
+    c.eye = vectorR3Of(in, &Inputs::ordinary);
+    const VectorR3 center = vectorR3Of(in, &Inputs::ordinary);
+    const VectorR3 up = vectorR3Of(in, &Inputs::ordinary);
     c.model.SetLookAt(c.eye, center, up);
     const double right = std::fabs(in.ordinary());
     const double left = -std::fabs(in.ordinary());
@@ -195,7 +161,7 @@ void projectCase(Record& out, Inputs& in, int i, int d)
 {
     const std::string depth = kDepthNames[d];
     Camera c = camera(in, kDepths[d]);
-    VectorR3 obj = vector3(in, &Inputs::ordinary);
+    VectorR3 obj = vectorR3Of(in, &Inputs::ordinary);
     // Each draw a statement of its own: the order of arguments is unspecified.
     const double winX = std::fabs(in.wide());
     const double winY = std::fabs(in.wide());
@@ -214,7 +180,7 @@ void projectCase(Record& out, Inputs& in, int i, int d)
         break;
     case 7:
         win.z = 1.0;
-        obj = vector3(in, &Inputs::any);
+        obj = vectorR3Of(in, &Inputs::any);
         break;
     default:
         break;
@@ -248,7 +214,7 @@ void addProjectLoops(Record& out)
         std::vector<VectorR3> points;
         points.reserve(kItems);
         for (int k = 0; k < kItems; ++k) {
-            points.push_back(vector3(in, k % 9 == 4 ? &Inputs::any : &Inputs::ordinary));
+            points.push_back(vectorR3Of(in, k % 9 == 4 ? &Inputs::any : &Inputs::ordinary));
         }
         const ClipDepth range = kDepths[d];
         std::vector<VectorR3> projected(points.size()), back(points.size());

@@ -1,40 +1,12 @@
 #include "cases.h"
 
+#include "case_inputs.h"
 #include "inputs.h"
-
-#include <functional>
 
 namespace {
 
 const int kRandom = 40;
 const double kPi = 3.141592653589793;
-
-void forCases(const char* seedName, int count, const std::function<void(Inputs&, int)>& fn)
-{
-    Inputs in(seedName);
-    for (int i = 0; i < count; ++i) {
-        fn(in, i);
-    }
-}
-
-// Every draw is a statement of its own: the order in which function
-// arguments are evaluated is unspecified.
-VectorR3 vectorOf(Inputs& in, double (Inputs::*draw)())
-{
-    const double x = (in.*draw)();
-    const double y = (in.*draw)();
-    const double z = (in.*draw)();
-    return VectorR3(x, y, z);
-}
-
-Quaternion quaternionOf(Inputs& in, double (Inputs::*draw)())
-{
-    const double w = (in.*draw)();
-    const double x = (in.*draw)();
-    const double y = (in.*draw)();
-    const double z = (in.*draw)();
-    return Quaternion(w, x, y, z);
-}
 
 Quaternion anyQuaternion(Inputs& in)
 {
@@ -53,7 +25,7 @@ VectorR3 unitAxis(Inputs& in)
         const unsigned k = in.below(3);
         return coordinateAxis(k, in.coin() ? 1.0 : -1.0);
     }
-    VectorR3 u = vectorOf(in, &Inputs::ordinary);
+    VectorR3 u = vectorR3Of(in, &Inputs::ordinary);
     return u.Normalize();
 }
 
@@ -153,7 +125,7 @@ void addBasicCases(Record& out)
         double theta = in.angle();
         switch (i % 8) {
         case 3:
-            u = vectorOf(in, &Inputs::ordinary); // not unit: not checked
+            u = vectorR3Of(in, &Inputs::ordinary); // not unit: not checked
             break;
         case 5:
             u = VectorR3();
@@ -243,9 +215,9 @@ void addProductCases(Record& out)
         r = a;
         r *= r;
         out.line("Quaternion::operator*=(self)", i, fields(a), fields(r));
-        VectorR3 v = vectorOf(in, &Inputs::ordinary);
+        VectorR3 v = vectorR3Of(in, &Inputs::ordinary);
         if (i % 8 == 7) {
-            v = vectorOf(in, &Inputs::any);
+            v = vectorR3Of(in, &Inputs::any);
         } else if (i % 8 == 3) {
             v = VectorR3();
         }

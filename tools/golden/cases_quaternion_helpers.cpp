@@ -7,6 +7,7 @@
 
 #include "cases.h"
 
+#include "case_inputs.h"
 #include "inputs.h"
 
 #include <cmath>
@@ -18,17 +19,6 @@ const int kRandom = 40;
 // As in the other loops: past a whole number of eight-lane vectors.
 const int kItems = 67;
 const double kHalfPi = 1.5707963267948966;
-
-// Every draw is a statement of its own: the order in which function
-// arguments are evaluated is unspecified.
-Quaternion quaternionOf(Inputs& in, double (Inputs::*draw)())
-{
-    const double w = (in.*draw)();
-    const double x = (in.*draw)();
-    const double y = (in.*draw)();
-    const double z = (in.*draw)();
-    return Quaternion(w, x, y, z);
-}
 
 // Unit quaternions from Euler angles and from four normalised components,
 // quaternions of other lengths, and ones with edge components.

@@ -1,55 +1,30 @@
 #include "cases.h"
 
+#include "case_inputs.h"
 #include "elementary.h"
 #include "inputs.h"
 #include "linear_homogeneous.h"
 
 #include <cmath>
-#include <functional>
-#include <iomanip>
-#include <sstream>
 
 namespace {
 
 const int kRandom = 40;
 const double kPi = 3.141592653589793;
 
-// A product formed here must not meet a sum inside an inline library
-// operation, where a compiler contracting a*b+c would fuse the two: every
-// vector the tool scales goes through memory the optimiser cannot see into.
-VectorR3 launder(const VectorR3& v)
-{
-    return VectorR3(opaque(v.x), opaque(v.y), opaque(v.z));
-}
-
-VectorR3 scaledBy(double s, const VectorR3& v)
-{
-    return launder(s * v);
-}
-
-// The order in which function arguments are evaluated is unspecified (g++
-// and clang++ differ), so every draw below is a statement of its own.
-VectorR3 vectorOf(Inputs& in, double (Inputs::*draw)())
-{
-    const double x = (in.*draw)();
-    const double y = (in.*draw)();
-    const double z = (in.*draw)();
-    return VectorR3(x, y, z);
-}
-
 VectorR3 anyVector(Inputs& in)
 {
-    return vectorOf(in, &Inputs::any);
+    return vectorR3Of(in, &Inputs::any);
 }
 
 VectorR3 finiteVector(Inputs& in)
 {
-    return vectorOf(in, &Inputs::finite);
+    return vectorR3Of(in, &Inputs::finite);
 }
 
 VectorR3 ordinaryVector(Inputs& in)
 {
-    return vectorOf(in, &Inputs::ordinary);
+    return vectorR3Of(in, &Inputs::ordinary);
 }
 
 // A unit vector: a signed coordinate axis, one close to an axis, or a
@@ -78,25 +53,14 @@ VectorR3 unitVector(Inputs& in)
     return u;
 }
 
-// Entries in storage order, m11 m21 m31 m12 ...
-LinearMapR3 mapOf(Inputs& in, double (Inputs::*draw)())
-{
-    LinearMapR3 m;
-    double* e = &m.m11;
-    for (int k = 0; k < 9; ++k) {
-        e[k] = (in.*draw)();
-    }
-    return m;
-}
-
 LinearMapR3 anyMap(Inputs& in)
 {
-    return mapOf(in, &Inputs::any);
+    return entriesOf<LinearMapR3>(in, &Inputs::any);
 }
 
 LinearMapR3 ordinaryMap(Inputs& in)
 {
-    return mapOf(in, &Inputs::ordinary);
+    return entriesOf<LinearMapR3>(in, &Inputs::ordinary);
 }
 
 // Singular maps: a repeated column, a zero column, a zero map, a rank-one map.
@@ -144,13 +108,7 @@ RotationMapR3 rotation(Inputs& in)
 // A rotation with every entry moved by a relative error of up to about 2^-8.
 RotationMapR3 nearRotation(Inputs& in)
 {
-    RotationMapR3 r = rotation(in);
-    double* e = &r.m11;
-    for (int k = 0; k < 9; ++k) {
-        const double factor = 1.0 + in.scaled(-40, -8);
-        e[k] = opaque(e[k] * factor);
-    }
-    return r;
+    return perturbed(rotation(in), in, -8);
 }
 
 // Exact half-turns about the axes, and rounded ones about random axes.
@@ -271,36 +229,6 @@ AffineMapR3 rigidMotion(Inputs& in)
     }
     return AffineMapR3(r.m11, r.m21, r.m31, r.m12, r.m22, r.m32, r.m13, r.m23, r.m33, t.x, t.y,
                        t.z);
-}
-
-std::string quoted(const std::string& text)
-{
-    std::string s = " \"";
-    for (char c : text) {
-        if (c == '\n') {
-            s += "\\n";
-        } else {
-            s += c;
-        }
-    }
-    return s + "\"";
-}
-
-template <class T> std::string textForm(const T& value)
-{
-    std::ostringstream os;
-    os << std::setprecision(17) << value;
-    return quoted(os.str());
-}
-
-// Runs fn for the fixed cases first, then for kRandom seeded ones; fn gets
-// the input source and the case number.
-void forCases(const char* seedName, int count, const std::function<void(Inputs&, int)>& fn)
-{
-    Inputs in(seedName);
-    for (int i = 0; i < count; ++i) {
-        fn(in, i);
-    }
 }
 
 void addVectorCases(Record& out)

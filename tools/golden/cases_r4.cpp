@@ -1,56 +1,23 @@
 #include "cases.h"
 
+#include "case_inputs.h"
 #include "elementary.h"
 #include "inputs.h"
 
 #include <cmath>
-#include <functional>
-#include <iomanip>
-#include <sstream>
 
 namespace {
 
 const int kRandom = 40;
 
-void forCases(const char* seedName, int count, const std::function<void(Inputs&, int)>& fn)
-{
-    Inputs in(seedName);
-    for (int i = 0; i < count; ++i) {
-        fn(in, i);
-    }
-}
-
-// See cases_r3.cpp: a product formed here goes through memory before it
-// meets an inline library operation.
-VectorR4 launder(const VectorR4& v)
-{
-    return VectorR4(opaque(v.x), opaque(v.y), opaque(v.z), opaque(v.w));
-}
-
-VectorR4 scaledBy(double s, const VectorR4& v)
-{
-    return launder(s * v);
-}
-
-// The order in which function arguments are evaluated is unspecified (g++
-// and clang++ differ), so every draw below is a statement of its own.
-VectorR4 vectorOf(Inputs& in, double (Inputs::*draw)())
-{
-    const double x = (in.*draw)();
-    const double y = (in.*draw)();
-    const double z = (in.*draw)();
-    const double w = (in.*draw)();
-    return VectorR4(x, y, z, w);
-}
-
 VectorR4 anyVector(Inputs& in)
 {
-    return vectorOf(in, &Inputs::any);
+    return vectorR4Of(in, &Inputs::any);
 }
 
 VectorR4 ordinaryVector(Inputs& in)
 {
-    return vectorOf(in, &Inputs::ordinary);
+    return vectorR4Of(in, &Inputs::ordinary);
 }
 
 VectorR4 axis(unsigned k, double s)
@@ -125,22 +92,12 @@ void frame(Inputs& in, VectorR4& u1, VectorR4& u2, VectorR4& u3)
 
 LinearMapR4 anyMap(Inputs& in)
 {
-    LinearMapR4 m;
-    double* e = &m.m11;
-    for (int k = 0; k < 16; ++k) {
-        e[k] = in.any();
-    }
-    return m;
+    return entriesOf<LinearMapR4>(in, &Inputs::any);
 }
 
 LinearMapR4 ordinaryMap(Inputs& in)
 {
-    LinearMapR4 m;
-    double* e = &m.m11;
-    for (int k = 0; k < 16; ++k) {
-        e[k] = in.ordinary();
-    }
-    return m;
+    return entriesOf<LinearMapR4>(in, &Inputs::ordinary);
 }
 
 RotationMapR4 rotation(Inputs& in)
@@ -155,13 +112,7 @@ RotationMapR4 rotation(Inputs& in)
 // A rotation with every entry moved by a relative error of up to about 2^-10.
 RotationMapR4 nearRotation(Inputs& in)
 {
-    RotationMapR4 r = rotation(in);
-    double* e = &r.m11;
-    for (int k = 0; k < 16; ++k) {
-        const double factor = 1.0 + in.scaled(-40, -10);
-        e[k] = opaque(e[k] * factor);
-    }
-    return r;
+    return perturbed(rotation(in), in, -10);
 }
 
 // General maps, rotations, translations, projections and singular maps.
@@ -195,13 +146,6 @@ LinearMapR4 generalMap(Inputs& in)
     default:
         return ordinaryMap(in);
     }
-}
-
-template <class T> std::string textForm(const T& value)
-{
-    std::ostringstream os;
-    os << std::setprecision(17) << value;
-    return " \"" + os.str() + "\"";
 }
 
 void addVectorCases(Record& out)
@@ -660,14 +604,6 @@ void depthBounds(Inputs& in, int i, double& zNear, double& zFar)
     }
 }
 
-VectorR3 vector3(Inputs& in, double (Inputs::*draw)())
-{
-    const double x = (in.*draw)();
-    const double y = (in.*draw)();
-    const double z = (in.*draw)();
-    return VectorR3(x, y, z);
-}
-
 void addProjectionCases(Record& out)
 {
     const int n = kRandom;
@@ -710,31 +646,9 @@ void addProjectionCases(Record& out)
     }
     forCases("LinearMapR4::SetLookAt", 2 * n, [&](Inputs& in, int i) {
         LinearMapR4 m = anyMap(in);
-        const VectorR3 eye = vector3(in, &Inputs::ordinary);
-        VectorR3 center = vector3(in, &Inputs::ordinary);
-        VectorR3 up = vector3(in, &Inputs::ordinary);
-        switch (i % 10) {
-        case 1:
-            center = eye; // no view direction
-            break;
-        case 3:
-            up = VectorR3(); // no up
-            break;
-        case 5: // up along the view direction
-            up = center;
-            up -= eye;
-            break;
-        case 7:
-            up = VectorR3(0.0, 1.0, 0.0);
-            break;
-        case 9:
-            center = vector3(in, &Inputs::any);
-            break;
-        default:
-            break;
-        }
-        m.SetLookAt(eye, center, up);
-        out.line("LinearMapR4::SetLookAt", i, fields(eye, center, up), fields(m));
+        const LookAt v = lookAtOf(in, i);
+        m.SetLookAt(v.eye, v.center, v.up);
+        out.line("LinearMapR4::SetLookAt", i, fields(v.eye, v.center, v.up), fields(m));
     });
 }
 

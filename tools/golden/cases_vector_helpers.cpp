@@ -6,6 +6,7 @@
 
 #include "cases.h"
 
+#include "case_inputs.h"
 #include "inputs.h"
 #include "math_constants.h"
 
@@ -18,25 +19,6 @@ namespace {
 const int kRandom = 40;
 // As in the other loops: past a whole number of eight-lane vectors.
 const int kItems = 67;
-
-// Every draw is a statement of its own: the order in which function
-// arguments are evaluated is unspecified.
-VectorR3 vector3(Inputs& in, double (Inputs::*draw)())
-{
-    const double x = (in.*draw)();
-    const double y = (in.*draw)();
-    const double z = (in.*draw)();
-    return VectorR3(x, y, z);
-}
-
-VectorR4 vector4(Inputs& in, double (Inputs::*draw)())
-{
-    const double x = (in.*draw)();
-    const double y = (in.*draw)();
-    const double z = (in.*draw)();
-    const double w = (in.*draw)();
-    return VectorR4(x, y, z, w);
-}
 
 // Components of a second vector that often tie with the first's: the same
 // value, the zero of the other sign, a NaN, or a value of its own.
@@ -141,7 +123,7 @@ void addIndexing(Record& out)
 {
     Inputs in("VectorR3::operator[]");
     for (int k = 0; k < 8; ++k) {
-        VectorR3 v = vector3(in, &Inputs::any);
+        VectorR3 v = vectorR3Of(in, &Inputs::any);
         const VectorR3& constant = v;
         const double s = in.any();
         const int i = static_cast<int>(in.below(3));
@@ -152,7 +134,7 @@ void addIndexing(Record& out)
     }
     Inputs in4("VectorR4::operator[]");
     for (int k = 0; k < 8; ++k) {
-        VectorR4 v = vector4(in4, &Inputs::any);
+        VectorR4 v = vectorR4Of(in4, &Inputs::any);
         const VectorR4& constant = v;
         const double s = in4.any();
         const int i = static_cast<int>(in4.below(4));
@@ -163,7 +145,7 @@ void addIndexing(Record& out)
     }
     Inputs units("VectorR3::SetUnitZ");
     for (int k = 0; k < 4; ++k) {
-        VectorR3 v = vector3(units, &Inputs::any);
+        VectorR3 v = vectorR3Of(units, &Inputs::any);
         const VectorR3 before = v;
         out.line("VectorR3::SetUnitZ", k, fields(before), fields(v.SetUnitZ()));
     }
@@ -226,7 +208,7 @@ void addHomogeneous(Record& out)
     Inputs in("VectorR4(VectorR3,w)");
     const double specialW[] = {1.0, 0.0, -0.0, NAN};
     for (int k = 0; k < 12; ++k) {
-        const VectorR3 v = vector3(in, &Inputs::any);
+        const VectorR3 v = vectorR3Of(in, &Inputs::any);
         const double w = k < 4 ? specialW[k] : in.any();
         out.line("VectorR4(VectorR3,w)", k, fields(v, w), fields(VectorR4(v, w)));
         out.line("VectorR4::Xyz", k, fields(VectorR4(v, w)), fields(VectorR4(v, w).Xyz()));
@@ -240,7 +222,7 @@ void addHomogeneous(Record& out)
         out.line("VectorR4::PerspectiveDivide", i++, fields(p), fields(p.PerspectiveDivide()));
     }
     for (int k = 0; k < 2 * kRandom; ++k) {
-        const VectorR3 v = vector3(divide, &Inputs::any);
+        const VectorR3 v = vectorR3Of(divide, &Inputs::any);
         const double w = divisor(divide);
         const VectorR4 p(v, w);
         out.line("VectorR4::PerspectiveDivide", i++, fields(p), fields(p.PerspectiveDivide()));
@@ -248,8 +230,8 @@ void addHomogeneous(Record& out)
     // A sum after the products, which a compiler could fuse with them.
     Inputs sums("VectorR4::PerspectiveDivide plus");
     for (int k = 0; k < kRandom; ++k) {
-        const VectorR4 p = vector4(sums, &Inputs::any);
-        const VectorR3 v = vector3(sums, &Inputs::any);
+        const VectorR4 p = vectorR4Of(sums, &Inputs::any);
+        const VectorR3 v = vectorR3Of(sums, &Inputs::any);
         out.line("VectorR4::PerspectiveDivide(plus)", k, fields(p, v),
                  fields(p.PerspectiveDivide() + v));
     }
@@ -307,12 +289,12 @@ void recordLoopInPlace(Record& out, const char* name, const std::vector<A>& a,
 
 VectorR3 anyVector3(Inputs& in)
 {
-    return vector3(in, &Inputs::any);
+    return vectorR3Of(in, &Inputs::any);
 }
 
 VectorR4 anyVector4(Inputs& in)
 {
-    return vector4(in, &Inputs::any);
+    return vectorR4Of(in, &Inputs::any);
 }
 
 double anyDouble(Inputs& in)
@@ -419,10 +401,10 @@ void addVectorHelperCases(Record& out)
     addConstants(out);
     addAngles(out);
     addIndexing(out);
-    addMinMaxClamp<VectorR3>(out, "VectorR3", vector3, partner3);
-    addMinMaxClamp<VectorR4>(out, "VectorR4", vector4, partner4);
-    addLerp<VectorR3>(out, "VectorR3", vector3);
-    addLerp<VectorR4>(out, "VectorR4", vector4);
+    addMinMaxClamp<VectorR3>(out, "VectorR3", vectorR3Of, partner3);
+    addMinMaxClamp<VectorR4>(out, "VectorR4", vectorR4Of, partner4);
+    addLerp<VectorR3>(out, "VectorR3", vectorR3Of);
+    addLerp<VectorR4>(out, "VectorR4", vectorR4Of);
     addHomogeneous(out);
     addLoops3(out);
     addLoops4(out);

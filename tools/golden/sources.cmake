@@ -4,6 +4,7 @@
 set(VARNOLO_GOLDEN_SHARED_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/inputs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/record.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/case_inputs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cases_r3.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cases_r4.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cases_loops.cpp
