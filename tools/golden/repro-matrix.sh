@@ -559,6 +559,22 @@ find_wine_tool() {
     fi
 }
 
+# Wine sets a new prefix up on its first run; under a heavy load that first
+# run has been seen to fail ("could not load kernel32.dll", status 53). So the
+# prefix is set up before the checks, and from scratch again if that fails.
+prepare_wine_prefix() {
+    local name=$1 wine=$2 wineserver=$3 attempt
+    for attempt in 1 2 3; do
+        rm -rf "$WINEPREFIX"
+        if "$wine" wineboot --init >/dev/null 2>&1 && "$wineserver" -w; then
+            return 0
+        fi
+        echo "[$name] wine could not set up its prefix (attempt $attempt)"
+        "$wineserver" -k 2>/dev/null || true
+    done
+    return 1
+}
+
 # Windows: mingw-w64 with its own C library linked in statically, the tool
 # run under wine64 in a Wine prefix of its own.
 run_mingw() {
@@ -577,6 +593,7 @@ run_mingw() {
     build_targets "$dir" varnolo_linear varnolo_linear_portable varnolo_golden \
         varnolo_golden_portable || return 1
     export WINEPREFIX="$dir/wineprefix" WINEDEBUG=-all
+    prepare_wine_prefix "$name" "$wine" "$wineserver" || return 1
     local status=0
     check_tools "$name" "$dir" .exe mingw_differs "$wine" || status=1
     case "$flags" in
