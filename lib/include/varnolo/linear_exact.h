@@ -58,8 +58,13 @@
 
 #include "detail/exact_products.h"
 
+/// Every name of the library. Each header also brings them into the global
+/// namespace, unless the program defines VARNOLO_NO_GLOBAL_NAMES before its
+/// first include of the library.
 namespace varnolo {
 
+/// The products that no compiler can fuse into the sum that follows, and the
+/// helpers the inline operations share.
 namespace linear_exact {
 
 /// a·b, rounded on its own whatever the including program's flags.

@@ -98,11 +98,14 @@ inline bool IntersectRayPlane(const VectorR3& origin, const VectorR3& direction,
 /// counts as outside.
 class Frustum {
 public:
+    /// The index of each plane in planes.
     enum { Left, Right, Bottom, Top, Near, Far };
+    /// The six planes (a, b, c, d), facing inwards, normalised as said above.
     VectorR4 planes[6];
 
     /// Six zero planes, each holding every point.
     Frustum() = default;
+    /// The frustum of viewProjection, as Set gives it.
     explicit Frustum(const LinearMapR4& viewProjection, ClipDepth depth = ClipDepth::MinusOneToOne)
     {
         Set(viewProjection, depth);

@@ -32,6 +32,7 @@ inline AffineMapR3 ToAffineMapR3(const Matrix4x4& M)
 /// M * ToLinearMapR4(A) and ToLinearMapR4(A) * M, row 4 of A's 4x4 form
 /// (0, 0, 0, 1) included in the sums, so that an infinite or NaN entry meets
 /// its zeros as it would in the converted product.
+/// @{
 inline LinearMapR4 operator*(const LinearMapR4& M, const AffineMapR3& A)
 {
     return M * ToLinearMapR4(A);
@@ -40,6 +41,7 @@ inline LinearMapR4 operator*(const AffineMapR3& A, const LinearMapR4& M)
 {
     return ToLinearMapR4(A) * M;
 }
+/// @}
 
 /// The homogeneous image (L·p + w·t, w) of v = (p, w): the bits of
 /// ToLinearMapR4(A) * v, component i ((m_i1·x + m_i2·y) + m_i3·z) + m_i4·w

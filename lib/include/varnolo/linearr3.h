@@ -48,15 +48,20 @@ template <class Index> inline unsigned long long checkedIndexR3(Index i)
 /// order. Setters and compound operators return the vector, so calls chain.
 class VectorR3 {
 public:
+    /// The components.
+    /// @{
     double x, y, z;
+    /// @}
 
     /// (0, 0, 0).
     static const VectorR3 Zero;
 
     /// (0, 0, 0).
     constexpr VectorR3() : x(0.0), y(0.0), z(0.0) {}
+    /// (xVal, yVal, zVal).
     constexpr VectorR3(double xVal, double yVal, double zVal) : x(xVal), y(yVal), z(zVal) {}
 
+    /// Becomes (xVal, yVal, zVal); returns the vector.
     VectorR3& Set(double xVal, double yVal, double zVal)
     {
         x = xVal;
@@ -64,6 +69,7 @@ public:
         z = zVal;
         return *this;
     }
+    /// Becomes a copy of v; returns the vector.
     VectorR3& Set(const VectorR3& v)
     {
         x = v.x;
@@ -71,6 +77,7 @@ public:
         z = v.z;
         return *this;
     }
+    /// (0, 0, 0).
     VectorR3& SetZero()
     {
         x = 0.0;
@@ -108,6 +115,7 @@ public:
     /// Any other i, negative ones included, fails the library's check "i < 3"
     /// (report number 140) and aborts, also under NDEBUG: an index past z
     /// would read or overwrite whatever lies beside the vector.
+    /// @{
     template <class Index, class = typename std::enable_if<std::is_integral<Index>::value>::type>
     double& operator[](Index i)
     {
@@ -120,7 +128,9 @@ public:
         const unsigned long long k = linear_exact::checkedIndexR3(i);
         return k == 0 ? x : (k == 1 ? y : z);
     }
+    /// @}
 
+    /// Adds v component by component, each sum rounded once.
     VectorR3& operator+=(const VectorR3& v)
     {
         x += v.x;
@@ -128,6 +138,7 @@ public:
         z += v.z;
         return *this;
     }
+    /// Subtracts v component by component, each difference rounded once.
     VectorR3& operator-=(const VectorR3& v)
     {
         x -= v.x;
@@ -135,6 +146,7 @@ public:
         z -= v.z;
         return *this;
     }
+    /// Multiplies each component by s, each product rounded on its own.
     VectorR3& operator*=(double s)
     {
         using linear_exact::product;
@@ -298,7 +310,9 @@ inline VectorR3 Max(const VectorR3& u, const VectorR3& v)
 }
 
 namespace linear_exact {
-/// The comparisons of Min and Max.
+/// The comparisons of Min and Max: a < b ? a : b and a > b ? a : b, so that
+/// a tie or a NaN gives b.
+/// @{
 inline double lesser(double a, double b)
 {
     return a < b ? a : b;
@@ -307,6 +321,7 @@ inline double greater(double a, double b)
 {
     return a > b ? a : b;
 }
+/// @}
 /// f of each pair of components. Clamp applies the comparisons through it:
 /// g++ 12 vectorises a loop of Clamp so written (as it does GLM's), and not
 /// one of the same comparisons written out.
@@ -369,9 +384,12 @@ std::ostream& operator<<(std::ostream& os, const VectorR3& v);
 /// order. Setters and in-place products return nothing.
 class Matrix3x3 {
 public:
+    /// The entries, column by column: mij is in row i and column j.
+    /// @{
     double m11, m21, m31;
     double m12, m22, m32;
     double m13, m23, m33;
+    /// @}
 
     /// Leaves the entries unset.
     Matrix3x3() = default;
@@ -396,7 +414,9 @@ public:
         m23 = a8;
         m33 = a9;
     }
+    /// Every entry 0.
     void SetZero() { Set(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0); }
+    /// The diagonal 1, every other entry 0.
     void SetIdentity() { Set(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0); }
 
     /// Writes the nine entries to out[0..8] in column order, rounded to float:
@@ -459,7 +479,9 @@ std::ostream& operator<<(std::ostream& os, const Matrix3x3& M);
 /// The general 3x3 map. Default-constructed it is the zero map.
 class LinearMapR3 : public Matrix3x3 {
 public:
+    /// The zero map.
     LinearMapR3() : Matrix3x3(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0) {}
+    /// The entries in column order, as Matrix3x3's constructor takes them.
     LinearMapR3(double a1, double a2, double a3, double a4, double a5, double a6, double a7,
                 double a8, double a9)
         : Matrix3x3(a1, a2, a3, a4, a5, a6, a7, a8, a9)
@@ -473,12 +495,14 @@ public:
     /// Becomes the scaling diag(s, s, s), or diag(sx, sy, sz), whatever it held
     /// before: the entries are copied, the six others are 0. Returns the map
     /// (unlike Set, SetZero and SetIdentity).
+    /// @{
     LinearMapR3& SetScaling(double s) { return SetScaling(s, s, s); }
     LinearMapR3& SetScaling(double sx, double sy, double sz)
     {
         Set(sx, 0.0, 0.0, 0.0, sy, 0.0, 0.0, 0.0, sz);
         return *this;
     }
+    /// @}
 
     // None of the inverses tests for a singular map: it gives infinite or NaN entries.
 
@@ -492,9 +516,11 @@ public:
     /// The inverses of a symmetric map read from its lower triangle (m11, m21,
     /// m31, m22, m32, m33); the upper triangle is ignored and the result is
     /// symmetric. The out form writes all nine entries of out.
+    /// @{
     void InverseSymmetric(LinearMapR3& out) const;
     LinearMapR3 InverseSymmetric() const;
     LinearMapR3& InvertSymmetric();
+    /// @}
 
     /// The inverses of a symmetric positive-definite map read from its upper
     /// triangle (m11, m12, m13, m22, m23, m33), by elimination without square
@@ -503,9 +529,11 @@ public:
     /// the pivot (report numbers 520, 527, 531 for the out and value forms,
     /// 556, 563, 567 in place). The in-place form may differ from the others in
     /// the last bit.
+    /// @{
     void InversePositiveDefinite(LinearMapR3& out) const;
     LinearMapR3 InversePositiveDefinite() const;
     LinearMapR3& InvertPositiveDefinite();
+    /// @}
 
     /// In place, the inverse of a symmetric positive-semidefinite map read from
     /// its upper triangle: pivots below 1e-5 times the trace are raised to that
@@ -558,9 +586,13 @@ inline VectorR3 LinearMapR3::Solve(const VectorR3& v) const
 /// Default-constructed it is the identity. Nothing enforces the invariant.
 class RotationMapR3 : public Matrix3x3 {
 public:
+    /// The identity map.
     static const RotationMapR3 Identity;
 
+    /// The identity map.
     constexpr RotationMapR3() : Matrix3x3(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0) {}
+    /// The entries in column order, as Matrix3x3's constructor takes them;
+    /// taken as given, orthonormal or not.
     constexpr RotationMapR3(double a1, double a2, double a3, double a4, double a5, double a6,
                             double a7, double a8, double a9)
         : Matrix3x3(a1, a2, a3, a4, a5, a6, a7, a8, a9)
@@ -614,8 +646,10 @@ inline RotationMapR3 operator*(const RotationMapR3& A, const RotationMapR3& B);
 /// with the bits of LinearMapR3(A) * B and A * LinearMapR3(B), the operand
 /// that is a rotation map copied into a general one. Either operand may
 /// receive the result.
+/// @{
 inline LinearMapR3 operator*(const RotationMapR3& A, const LinearMapR3& B);
 inline LinearMapR3 operator*(const LinearMapR3& A, const RotationMapR3& B);
+/// @}
 
 namespace linear_exact {
 
@@ -646,8 +680,12 @@ RotationMapR3 compiledAxisRotation(const VectorR3& axis, double theta);
 /// cos theta and sin theta as the library's compiled code takes them (the C
 /// library's, or in the portable library its own), computed together.
 struct CosSin {
+    /// cos theta and sin theta.
+    /// @{
     double c, s;
+    /// @}
 };
+/// cos theta and sin theta from the compiled library.
 CosSin compiledCosSin(double theta);
 
 /// compiledAxisRotation inline, for the axes whose squared length n is a
@@ -738,10 +776,14 @@ inline RotationMapR3 RotateToMapAnyLength(const VectorR3& fromVec, const VectorR
 /// nothing else. Arguments are still taken column by column.
 class AffineMapR3 {
 public:
+    /// The linear part by rows (mij in row i and column j), then the
+    /// translation (m14, m24, m34).
+    /// @{
     double m11, m12, m13;
     double m21, m22, m23;
     double m31, m32, m33;
     double m14, m24, m34;
+    /// @}
 
     /// The identity: L = I, t = 0.
     AffineMapR3()
@@ -770,6 +812,7 @@ public:
 
     /// Becomes the scaling x ↦ diag(s, s, s)·x, or diag(sx, sy, sz)·x, with a
     /// zero translation, whatever it held before; returns the map.
+    /// @{
     AffineMapR3& SetScaling(double s) { return SetScaling(s, s, s); }
     AffineMapR3& SetScaling(double sx, double sy, double sz)
     {
@@ -781,6 +824,7 @@ public:
         // clang-format on
         return *this;
     }
+    /// @}
 
     /// Composition in place, as a transform stack composes: the map becomes
     /// this∘T, T the translation, scaling or rotation given, so that T acts
@@ -798,8 +842,10 @@ public:
     /// m_i2·sy, m_i3·sz, each rounded once); the translation is kept. A zero
     /// scale makes its column zero (a NaN where the entry was infinite or NaN).
     /// Scale(s) is Scale(s, s, s).
+    /// @{
     AffineMapR3& Scale(double s) { return Scale(s, s, s); }
     AffineMapR3& Scale(double sx, double sy, double sz);
+    /// @}
     /// Rotate(axis, theta): the linear part becomes L·R, R the rotation
     /// linear_exact::compiledAxisRotation(axis, theta) (the axis is normalised
     /// here, unlike in SetRotate: any non-zero length; a zero axis makes the
@@ -847,8 +893,10 @@ public:
     /// the translation is untouched; returns the map. Both assert
     /// that u is a unit vector, |u.NormSq() - 1| < 2e-6 (report number 937 for
     /// the angle form, 957 for the sine-cosine form).
+    /// @{
     AffineMapR3& SetRotate(const VectorR3& u, double theta);
     AffineMapR3& SetRotate(const VectorR3& u, double sn, double cs);
+    /// @}
     /// RotationMapR3::ReNormalize on the linear part; returns the map.
     AffineMapR3& ReNormalize();
 

@@ -58,13 +58,17 @@ template <class Index> inline unsigned long long checkedIndexR4(Index i)
 /// Setters and compound operators return the vector, so calls chain.
 class VectorR4 {
 public:
+    /// The components.
+    /// @{
     double x, y, z, w;
+    /// @}
 
     /// (0, 0, 0, 0).
     static const VectorR4 Zero;
 
     /// (0, 0, 0, 0).
     constexpr VectorR4() : x(0.0), y(0.0), z(0.0), w(0.0) {}
+    /// (xVal, yVal, zVal, wVal).
     constexpr VectorR4(double xVal, double yVal, double zVal, double wVal)
         : x(xVal), y(yVal), z(zVal), w(wVal)
     {
@@ -72,6 +76,7 @@ public:
     /// (v.x, v.y, v.z, wVal): the homogeneous point (v, 1) or direction (v, 0).
     constexpr VectorR4(const VectorR3& v, double wVal) : x(v.x), y(v.y), z(v.z), w(wVal) {}
 
+    /// Becomes (xVal, yVal, zVal, wVal); returns the vector.
     VectorR4& Set(double xVal, double yVal, double zVal, double wVal)
     {
         x = xVal;
@@ -85,6 +90,7 @@ public:
     /// other i, negative ones included, fails the library's check "i < 4"
     /// (report number 150) and aborts, also under NDEBUG: an index past w
     /// would read or overwrite whatever lies beside the vector.
+    /// @{
     template <class Index, class = typename std::enable_if<std::is_integral<Index>::value>::type>
     double& operator[](Index i)
     {
@@ -97,6 +103,7 @@ public:
         const unsigned long long k = linear_exact::checkedIndexR4(i);
         return k == 0 ? x : (k == 1 ? y : (k == 2 ? z : w));
     }
+    /// @}
 
     /// (x, y, z), w dropped.
     VectorR3 Xyz() const { return VectorR3(x, y, z); }
@@ -114,6 +121,7 @@ public:
         return VectorR3(product(x, r), product(y, r), product(z, r));
     }
 
+    /// Adds v component by component, each sum rounded once.
     VectorR4& operator+=(const VectorR4& v)
     {
         x += v.x;
@@ -122,6 +130,7 @@ public:
         w += v.w;
         return *this;
     }
+    /// Subtracts v component by component, each difference rounded once.
     VectorR4& operator-=(const VectorR4& v)
     {
         x -= v.x;
@@ -130,6 +139,7 @@ public:
         w -= v.w;
         return *this;
     }
+    /// Multiplies each component by s, each product rounded on its own.
     VectorR4& operator*=(double s)
     {
         using linear_exact::product;
@@ -318,11 +328,15 @@ std::ostream& operator<<(std::ostream& os, const VectorR4& v);
 /// and Transpose return nothing.
 class Matrix4x4 {
 public:
+    /// The entries, column by column: mij is in row i and column j.
+    /// @{
     double m11, m21, m31, m41;
     double m12, m22, m32, m42;
     double m13, m23, m33, m43;
     double m14, m24, m34, m44;
+    /// @}
 
+    /// The identity map.
     static const Matrix4x4 Identity;
 
     /// Leaves the entries unset.
@@ -340,14 +354,21 @@ public:
     void Set(double a1, double a2, double a3, double a4, double a5, double a6, double a7, double a8,
              double a9, double a10, double a11, double a12, double a13, double a14, double a15,
              double a16);
+    /// Every entry 0.
     void SetZero();
+    /// The diagonal 1, every other entry 0.
     void SetIdentity();
 
+    /// Column j as a vector: (m1j, m2j, m3j, m4j).
+    /// @{
     VectorR4 Column1() const { return VectorR4(m11, m21, m31, m41); }
     VectorR4 Column2() const { return VectorR4(m12, m22, m32, m42); }
     VectorR4 Column3() const { return VectorR4(m13, m23, m33, m43); }
     VectorR4 Column4() const { return VectorR4(m14, m24, m34, m44); }
+    /// @}
 
+    /// Column j becomes u, or (x, y, z, w); the other columns are kept.
+    /// @{
     void SetColumn1(const VectorR4& u) { SetColumn1(u.x, u.y, u.z, u.w); }
     void SetColumn2(const VectorR4& u) { SetColumn2(u.x, u.y, u.z, u.w); }
     void SetColumn3(const VectorR4& u) { SetColumn3(u.x, u.y, u.z, u.w); }
@@ -380,6 +401,7 @@ public:
         m34 = z;
         m44 = w;
     }
+    /// @}
 
     /// Transposes in place.
     void Transpose();
@@ -393,10 +415,12 @@ public:
 /// Default-constructed it is the zero map.
 class LinearMapR4 : public Matrix4x4 {
 public:
+    /// The zero map.
     constexpr LinearMapR4()
         : Matrix4x4(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0)
     {
     }
+    /// The entries in column order, as Matrix4x4's constructor takes them.
     constexpr LinearMapR4(double a1, double a2, double a3, double a4, double a5, double a6,
                           double a7, double a8, double a9, double a10, double a11, double a12,
                           double a13, double a14, double a15, double a16)
@@ -411,8 +435,10 @@ public:
     LinearMapR4& SetTranslation(double x, double y, double z);
     /// Becomes the scaling diag(s, s, s, 1), or diag(sx, sy, sz, 1), whatever
     /// it held before; returns the map.
+    /// @{
     LinearMapR4& SetScaling(double s) { return SetScaling(s, s, s); }
     LinearMapR4& SetScaling(double sx, double sy, double sz);
+    /// @}
     /// Becomes the homogeneous rotation about axis through theta radians,
     /// right-handed, whatever it held before: the upper-left 3x3 block is
     /// linear_exact::compiledAxisRotation(axis, theta), row 4 and column 4 are
@@ -439,8 +465,10 @@ public:
     /// Scale(sx, sy, sz): columns 1, 2, 3 times sx, sy, sz, each entry rounded
     /// once; column 4 is kept. A zero scale makes its column zero (a NaN where
     /// the entry was infinite or NaN). Scale(s) is Scale(s, s, s).
+    /// @{
     LinearMapR4& Scale(double s) { return Scale(s, s, s); }
     LinearMapR4& Scale(double sx, double sy, double sz);
+    /// @}
     /// Rotate(axis, theta): columns 1 to 3 become this·R, R the block of
     /// SetRotate(axis, theta) (axis normalised; a zero axis makes the three
     /// columns NaNs): entry (i, j) is (m_i1·R_1j + m_i2·R_2j) + m_i3·R_3j;
@@ -534,6 +562,7 @@ public:
     /// (GLM's frustumLH keeps the right-handed m13 and m23, which mirrors an
     /// off-centre near face; SetFrustumLH negates them, so that the face
     /// spans left..right and bottom..top.)
+    /// @{
     LinearMapR4& SetPerspectiveLH(double fovy, double aspect, double zNear, double zFar,
                                   ClipDepth depth = ClipDepth::MinusOneToOne);
     LinearMapR4& SetPerspectiveInfiniteLH(double fovy, double aspect, double zNear,
@@ -543,6 +572,7 @@ public:
     LinearMapR4& SetOrthographicLH(double left, double right, double bottom, double top,
                                    double zNear, double zFar,
                                    ClipDepth depth = ClipDepth::MinusOneToOne);
+    /// @}
     /// The left-handed view map, glm::lookAtLH: the eye goes to the origin,
     /// the view direction to +z, up into the y-z plane. f = center - eye,
     /// normalised; s = up × f, normalised; u = f × s (not normalised); rows 1
@@ -775,10 +805,12 @@ void NormalizeApprox(double& x, double& y, double& z, double& w);
 void CompleteRotationColumns(int numGiven, RotationMapR4& rotmat);
 /// rotmat gets the given unit, mutually perpendicular columns and is then
 /// completed by CompleteRotationColumns.
+/// @{
 void CompleteRotation(const VectorR4& u1, RotationMapR4& rotmat);
 void CompleteRotation(const VectorR4& u1, const VectorR4& u2, RotationMapR4& rotmat);
 void CompleteRotation(const VectorR4& u1, const VectorR4& u2, const VectorR4& u3,
                       RotationMapR4& rotmat);
+/// @}
 
 /// For unit vectors: the rotation in the plane they span that turns fromVec
 /// into toVec, the identity on the perpendicular complement. Opposite vectors

@@ -35,12 +35,19 @@
 
 namespace varnolo {
 
+/// The quaternion w + x·i + y·j + z·k; a unit one is a rotation of
+/// three-space, q and -q the same rotation. Setters and compound operators
+/// return the quaternion, so calls chain.
 class Quaternion {
 public:
+    /// The components, the real part w first.
+    /// @{
     double w, x, y, z;
+    /// @}
 
     /// The identity rotation (1, 0, 0, 0).
     Quaternion() : w(1.0), x(0.0), y(0.0), z(0.0) {}
+    /// (wVal, xVal, yVal, zVal), taken as given.
     Quaternion(double wVal, double xVal, double yVal, double zVal)
         : w(wVal), x(xVal), y(yVal), z(zVal)
     {
@@ -48,6 +55,7 @@ public:
     /// The same as Set(R).
     explicit Quaternion(const RotationMapR3& R) { Set(R); }
 
+    /// Becomes (wVal, xVal, yVal, zVal); returns the quaternion.
     Quaternion& Set(double wVal, double xVal, double yVal, double zVal)
     {
         w = wVal;
@@ -56,6 +64,7 @@ public:
         z = zVal;
         return *this;
     }
+    /// Becomes (1, 0, 0, 0); returns the quaternion.
     Quaternion& SetIdentity() { return Set(1.0, 0.0, 0.0, 0.0); }
 
     /// Becomes the rotation about the unit axis u through theta radians,
@@ -106,8 +115,10 @@ public:
     }
 
     /// Squared length ((w·w + x·x) + y·y) + z·z, and its square root.
+    /// @{
     double NormSq() const;
     double Norm() const;
+    /// @}
     /// Multiplies each component by 1/Norm(), computed once; returns the
     /// quaternion. Where NormSq() is not a normal number, the quaternion is
     /// first multiplied by 2^-600 or 2^600 as VectorR3::Normalize does, so
