@@ -114,11 +114,10 @@ public:
                              txz + twy, tyz - twx, 1.0 - (txx + tyy)); // column 3
     }
 
-    /// Squared length ((w·w + x·x) + y·y) + z·z, and its square root.
-    /// @{
+    /// Squared length ((w·w + x·x) + y·y) + z·z.
     double NormSq() const;
+    /// Length: the square root of NormSq().
     double Norm() const;
-    /// @}
     /// Multiplies each component by 1/Norm(), computed once; returns the
     /// quaternion. Where NormSq() is not a normal number, the quaternion is
     /// first multiplied by 2^-600 or 2^600 as VectorR3::Normalize does, so
