@@ -8,6 +8,8 @@ DEMO_PACKAGES=(build-essential cmake ninja-build pkg-config file
 # Further packages the tests need.
 TEST_PACKAGES=(git libgtest-dev libgmock-dev libx11-dev libxtst-dev dpkg-dev
                clang-format clang-tidy
+               # the API reference, built without a warning
+               doxygen
                # the check that the headers form every product through
                # linear_exact::product (clang-query)
                clang-tools-14
